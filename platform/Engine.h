@@ -1,0 +1,41 @@
+#pragma once
+// Boot, shutdown and the frame.
+//
+// One frame, in order:
+//   input -> fixed steps (each: Start of new components, FixedUpdate, physics systems with their
+//   contact callbacks, routines waiting for the fixed step) -> Start of new components -> Update
+//   -> routines -> after-update systems (tweens) -> LateUpdate -> deferred destroys -> pending
+//   scene loads and unloads -> render.
+// Fixed steps consume scaled time in steps of Time::fixedDeltaTime, at most
+// Time::kMaximumFixedStepsPerFrame a frame; a frame advances game time by at most
+// Time::maximumDeltaTime.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class Backend;
+
+class Engine {
+public:
+    struct Options {
+        std::optional<uint32_t> seed;       // random seed; from the device when absent
+        std::string dataDir;                // persistent data folder; default under the data home
+        std::optional<bool> developmentBuild;  // default: on in debug builds
+        std::string assetRoot;              // folder of data assets; default: the source tree's
+    };
+
+    // Resets every process-wide engine service and starts with no scene loaded.
+    static void Boot(Backend& backend, const Options& options = {});
+    // Destroys every scene and object (with their OnDisable/OnDestroy) and saves the preferences.
+    static void Shutdown();
+    static bool isRunning();
+    static Backend& backend();
+
+    static void Frame(float unscaledDeltaSeconds);
+
+    enum class Phase { Input, FixedStep, AfterUpdate, Render };
+    // Systems (physics, tweens, input) hook into the frame; Boot forgets all of them.
+    static int AddSystem(Phase phase, std::function<void()> system);
+    static void RemoveSystem(int id);
+};
