@@ -85,3 +85,10 @@ GameObject* GameObject::Find(std::string_view path) {
     }
     return nullptr;
 }
+
+namespace detail {
+GameObject* CloneObject(const GameObject* original, Transform* parent, const Vector3* position,
+                        const Quaternion* rotation, bool worldPositionStays) {
+    return EngineCore::Clone(original, parent, position, rotation, worldPositionStays);
+}
+}  // namespace detail
