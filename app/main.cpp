@@ -31,10 +31,13 @@ int main(int argc, char** argv) {
     std::string dataDir;
     bool dev = false;
     cli.add_flag("--headless", headless, "Run without a window");
-    cli.add_option("--frames", frames, "Frames to run before exiting (headless)")->check(CLI::NonNegativeNumber);
-    cli.add_option("--dt", dt, "Seconds per frame when stepping headless")->check(CLI::Range(0.0001f, 1.0f));
+    cli.add_option("--frames", frames, "Frames to run before exiting (headless)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--dt", dt, "Seconds per frame when stepping headless")
+        ->check(CLI::Range(0.0001f, 1.0f));
     cli.add_option("--seed", seed, "Seed of the game's random source");
-    cli.add_option("--data-dir", dataDir, "Folder for saved data (default: $XDG_DATA_HOME/stickfolk)");
+    cli.add_option("--data-dir", dataDir,
+                   "Folder for saved data (default: $XDG_DATA_HOME/stickfolk)");
     cli.add_flag("--dev", dev, "Development build: debug tools and checks on");
     CLI11_PARSE(cli, argc, argv);
 
@@ -52,7 +55,8 @@ int main(int argc, char** argv) {
     SceneManager::RegisterScene("Main", &BuildPlaceholderMain);
     SceneManager::LoadScene("Main");
 
-    for (int i = 0; i < frames && !Application::quitRequested(); ++i) Engine::Frame(dt);
+    for (int i = 0; i < frames && !Application::quitRequested(); ++i)
+        Engine::Frame(dt);
 
     const int code = Application::exitCode();
     Engine::Shutdown();

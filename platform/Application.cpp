@@ -50,13 +50,16 @@ std::string DefaultDataPath() {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return out;
 }
 
 }  // namespace
 
-RuntimePlatform Application::platform() { return RuntimePlatform::LinuxPlayer; }
+RuntimePlatform Application::platform() {
+    return RuntimePlatform::LinuxPlayer;
+}
 
 const std::string& Application::identifier() {
     static const std::string id = "com.kestrelway.stickfolk";
@@ -88,10 +91,18 @@ void Application::SetPersistentDataPath(std::string path) {
     A().dataPathReady = false;
 }
 
-bool Application::isEditor() { return false; }
-bool Application::isDevelopmentBuild() { return A().development; }
-void Application::SetDevelopmentBuild(bool on) { A().development = on; }
-bool Application::isFocused() { return A().focused; }
+bool Application::isEditor() {
+    return false;
+}
+bool Application::isDevelopmentBuild() {
+    return A().development;
+}
+void Application::SetDevelopmentBuild(bool on) {
+    A().development = on;
+}
+bool Application::isFocused() {
+    return A().focused;
+}
 
 NetworkReachability Application::internetReachability() {
     if (!Engine::isRunning()) return NetworkReachability::NotReachable;
@@ -120,7 +131,8 @@ bool Application::IsOpenableUrl(std::string_view url) {
     const std::string lower = Lower(scheme);
     const std::string_view rest = url.substr(colon + 1);
     if (lower == "http" || lower == "https") return rest.size() > 2 && rest.substr(0, 2) == "//";
-    return !rest.empty() && std::find(A().schemes.begin(), A().schemes.end(), lower) != A().schemes.end();
+    return !rest.empty() &&
+           std::find(A().schemes.begin(), A().schemes.end(), lower) != A().schemes.end();
 }
 
 bool Application::OpenURL(std::string_view url) {
@@ -150,21 +162,31 @@ void Application::Quit(int exitCode) {
     A().exitCode = exitCode;
 }
 
-bool Application::quitRequested() { return A().quitRequested; }
-int Application::exitCode() { return A().exitCode; }
+bool Application::quitRequested() {
+    return A().quitRequested;
+}
+int Application::exitCode() {
+    return A().exitCode;
+}
 
 void Application::NotifyPause(bool paused) {
-    detail::EngineCore::ForEachLiveComponent([paused](Component* c) { c->OnApplicationPause(paused); });
+    detail::EngineCore::ForEachLiveComponent(
+        [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Application::NotifyFocus(bool focused) {
     A().focused = focused;
-    detail::EngineCore::ForEachLiveComponent([focused](Component* c) { c->OnApplicationFocus(focused); });
+    detail::EngineCore::ForEachLiveComponent(
+        [focused](Component* c) { c->OnApplicationFocus(focused); });
     focusChanged.Invoke(focused);
 }
 
-int Application::targetFrameRate() { return A().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
+int Application::targetFrameRate() {
+    return A().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    A().targetFrameRate = fps;
+}
 
 void Application::Reset() {
     A() = AppState();

@@ -35,7 +35,8 @@ public:
     static NetworkReachability internetReachability();
 
     // Opens http and https addresses and addresses of registered app schemes; anything else is
-    // refused with a warning. The address goes to the backend as one argument, never through a shell.
+    // refused with a warning. The address goes to the backend as one argument, never through a
+    // shell.
     static bool OpenURL(std::string_view url);
     static void RegisterUrlScheme(std::string scheme);
     static bool IsOpenableUrl(std::string_view url);
@@ -43,7 +44,8 @@ public:
     static std::string systemCopyBuffer();
     static void SetSystemCopyBuffer(std::string text);
 
-    // Asks the main loop to stop after this frame; raises `quitting` once and saves the preferences.
+    // Asks the main loop to stop after this frame; raises `quitting` once and saves the
+    // preferences.
     static void Quit(int exitCode = 0);
     static bool quitRequested();
     static int exitCode();

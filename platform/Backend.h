@@ -10,7 +10,8 @@ public:
     virtual ~Backend() = default;
 
     virtual const char* name() const = 0;
-    // Reads pending device events into the engine's input state, once per frame before anything else.
+    // Reads pending device events into the engine's input state, once per frame before anything
+    // else.
     virtual void PollInput() {}
     // Draws the frame, once per frame after everything else.
     virtual void Render() {}

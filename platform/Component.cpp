@@ -15,22 +15,37 @@ Component::~Component() {
     detail::RoutineScheduler::StopOwnedBy(this);
 }
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
-void Component::SetEnabled(bool enabled) { EngineCore::SetComponentEnabled(this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    EngineCore::SetComponentEnabled(this, enabled);
+}
 
 CoroutineHandle Component::StartCoroutine(Coroutine routine) {
     if (!routine.valid()) return {};
     if (gameObject_ == nullptr || !gameObject_->activeInHierarchy() || destroying_) {
         Debug::LogError("Coroutine couldn't be started because the game object '" +
-                        (gameObject_ != nullptr ? gameObject_->name() : std::string("?")) + "' is inactive!");
+                        (gameObject_ != nullptr ? gameObject_->name() : std::string("?")) +
+                        "' is inactive!");
         return {};
     }
     return detail::RoutineScheduler::Start(std::move(routine), this);
 }
 
-void Component::StopCoroutine(CoroutineHandle handle) { detail::RoutineScheduler::Stop(handle); }
-void Component::StopAllCoroutines() { detail::RoutineScheduler::StopOwnedBy(this); }
+void Component::StopCoroutine(CoroutineHandle handle) {
+    detail::RoutineScheduler::Stop(handle);
+}
+void Component::StopAllCoroutines() {
+    detail::RoutineScheduler::StopOwnedBy(this);
+}

@@ -52,14 +52,20 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Runs the routine at once up to its first wait; it then resumes from the engine's frame until
-    // it ends, is stopped, or this component's object is deactivated or destroyed. Starting a routine
-    // on an inactive object logs an error and returns an empty handle.
+    // it ends, is stopped, or this component's object is deactivated or destroyed. Starting a
+    // routine on an inactive object logs an error and returns an empty handle.
     CoroutineHandle StartCoroutine(Coroutine routine);
     void StopCoroutine(CoroutineHandle handle);
     void StopAllCoroutines();
 
     // The engine's per-frame lists, one slot per list in each component.
-    enum ListKind { kStartList = 0, kFixedList = 1, kUpdateList = 2, kLateList = 3, kListCount = 4 };
+    enum ListKind {
+        kStartList = 0,
+        kFixedList = 1,
+        kUpdateList = 2,
+        kLateList = 3,
+        kListCount = 4
+    };
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -94,9 +100,11 @@ private:
     template <class T>
     static constexpr uint8_t CallbackMaskOf() {
         uint8_t mask = 0;
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            mask |= kFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+            mask |= kLateUpdate;
         return mask;
     }
 

@@ -72,7 +72,8 @@ Coroutine::WaitAwaiter Coroutine::promise_type::await_transform(WaitForSeconds w
 }
 
 Coroutine::WaitAwaiter Coroutine::promise_type::await_transform(WaitForSecondsRealtime wait) {
-    return Suspend(state, RoutineState::Wait::RealTime, Time::realtimeSinceStartupAsDouble() + wait.seconds);
+    return Suspend(state, RoutineState::Wait::RealTime,
+                   Time::realtimeSinceStartupAsDouble() + wait.seconds);
 }
 
 Coroutine::WaitAwaiter Coroutine::promise_type::await_transform(Delay wait) {
@@ -105,9 +106,15 @@ CoroutineHandle Routines::StartDetached(Coroutine routine) {
     if (!routine.valid()) return {};
     return RoutineScheduler::Start(std::move(routine), nullptr);
 }
-void Routines::Stop(CoroutineHandle handle) { RoutineScheduler::Stop(handle); }
-bool Routines::IsRunning(CoroutineHandle handle) { return RoutineScheduler::IsRunning(handle); }
-size_t Routines::runningCount() { return RoutineScheduler::runningCount(); }
+void Routines::Stop(CoroutineHandle handle) {
+    RoutineScheduler::Stop(handle);
+}
+bool Routines::IsRunning(CoroutineHandle handle) {
+    return RoutineScheduler::IsRunning(handle);
+}
+size_t Routines::runningCount() {
+    return RoutineScheduler::runningCount();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The scheduler.
@@ -176,7 +183,8 @@ void RoutineScheduler::StopOwnedBy(const Component* owner) {
     const auto id = owner->id();
     for (auto& s : routines_) {
         if (!s->owned || s->finished) continue;
-        if (s->owner.slotIndex() != id.index || s->owner.slotGeneration() != id.generation) continue;
+        if (s->owner.slotIndex() != id.index || s->owner.slotGeneration() != id.generation)
+            continue;
         if (s->running) {
             s->stopRequested = true;
         } else {
@@ -193,8 +201,9 @@ bool RoutineScheduler::IsRunning(CoroutineHandle handle) {
 }
 
 size_t RoutineScheduler::runningCount() {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                             [](const auto& s) { return !s->finished && !s->stopRequested; }));
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& s) {
+        return !s->finished && !s->stopRequested;
+    }));
 }
 
 bool RoutineScheduler::Ready(RoutineState& s, bool fixedPhase) {
@@ -233,15 +242,20 @@ void RoutineScheduler::ResumeAll(bool fixedPhase) {
     }
 }
 
-void RoutineScheduler::ResumeFrame() { ResumeAll(false); }
-void RoutineScheduler::ResumeFixedStep() { ResumeAll(true); }
+void RoutineScheduler::ResumeFrame() {
+    ResumeAll(false);
+}
+void RoutineScheduler::ResumeFixedStep() {
+    ResumeAll(true);
+}
 
 void RoutineScheduler::Compact() {
     std::erase_if(routines_, [](const auto& s) { return s->finished; });
 }
 
 void RoutineScheduler::Reset() {
-    for (auto& s : routines_) Finish(s.get());
+    for (auto& s : routines_)
+        Finish(s.get());
     routines_.clear();
 }
 

@@ -26,18 +26,33 @@ const char* LogTypeName(LogType type) {
     return "info";
 }
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
-void Debug::LogException(std::string_view message) { Write(LogType::Exception, message); }
-void Debug::LogException(const std::exception& exception) { Write(LogType::Exception, exception.what()); }
+void Debug::Log(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogType::Error, message);
+}
+void Debug::LogException(std::string_view message) {
+    Write(LogType::Exception, message);
+}
+void Debug::LogException(const std::exception& exception) {
+    Write(LogType::Exception, exception.what());
+}
 
-void Debug::SetConsoleOutput(bool enabled) { g_console = enabled; }
-bool Debug::consoleOutput() { return g_console; }
+void Debug::SetConsoleOutput(bool enabled) {
+    g_console = enabled;
+}
+bool Debug::consoleOutput() {
+    return g_console;
+}
 
 void Debug::Write(LogType type, std::string_view message) {
     if (g_console) {
-        std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), static_cast<int>(message.size()),
+                     message.data());
     }
     // A listener that logs would otherwise feed itself.
     if (g_inLogEvent) return;

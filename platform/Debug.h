@@ -18,8 +18,8 @@ public:
     static void LogException(std::string_view message);
     static void LogException(const std::exception& exception);
 
-    // Standard error is on by default; tests that provoke many errors may silence it. The log-message
-    // event is raised either way.
+    // Standard error is on by default; tests that provoke many errors may silence it. The
+    // log-message event is raised either way.
     static void SetConsoleOutput(bool enabled);
     static bool consoleOutput();
 

@@ -21,7 +21,8 @@ void Engine::Boot(Backend& backend, const Options& options) {
     if (isRunning()) Shutdown();
     Application::Reset();
     if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
-    if (options.developmentBuild.has_value()) Application::SetDevelopmentBuild(*options.developmentBuild);
+    if (options.developmentBuild.has_value())
+        Application::SetDevelopmentBuild(*options.developmentBuild);
     PlayerPrefs::Reset();
     if (options.seed.has_value()) {
         Random::InitState(*options.seed);
@@ -38,14 +39,18 @@ void Engine::Shutdown() {
     PlayerPrefs::Save();
 }
 
-bool Engine::isRunning() { return detail::EngineCore::world() != nullptr; }
+bool Engine::isRunning() {
+    return detail::EngineCore::world() != nullptr;
+}
 
 Backend& Engine::backend() {
     assert(isRunning());
     return *detail::EngineCore::W().backend;
 }
 
-void Engine::Frame(float unscaledDeltaSeconds) { detail::EngineCore::Frame(unscaledDeltaSeconds); }
+void Engine::Frame(float unscaledDeltaSeconds) {
+    detail::EngineCore::Frame(unscaledDeltaSeconds);
+}
 
 int Engine::AddSystem(Phase phase, std::function<void()> system) {
     auto& w = detail::EngineCore::W();
@@ -56,7 +61,8 @@ int Engine::AddSystem(Phase phase, std::function<void()> system) {
 
 void Engine::RemoveSystem(int id) {
     if (!isRunning()) return;
-    std::erase_if(detail::EngineCore::W().systems, [id](const detail::SystemEntry& s) { return s.id == id; });
+    std::erase_if(detail::EngineCore::W().systems,
+                  [id](const detail::SystemEntry& s) { return s.id == id; });
 }
 
 namespace detail {
@@ -86,10 +92,12 @@ void EngineCore::Shutdown() {
         if (!(*it)->persistent && !(*it)->templateStore) order.push_back(it->get());
     }
     if (w.persistentScene != nullptr) order.push_back(w.persistentScene);
-    for (SceneRecord* s : order) UnloadNow(s);
+    for (SceneRecord* s : order)
+        UnloadNow(s);
     ProcessDestroys();
     // Template objects never woke up; they only need freeing.
-    for (GameObject* root : w.templateStore->roots) delete root;
+    for (GameObject* root : w.templateStore->roots)
+        delete root;
     w.templateStore->roots.clear();
     RoutineScheduler::Reset();
     delete world_;
@@ -115,7 +123,8 @@ void EngineCore::Frame(float unscaledDelta) {
 
     const double step = Time::fixedDeltaTime_;
     int steps = 0;
-    while (Time::fixedAccumulator_ + kWaitTolerance >= step && steps < Time::kMaximumFixedStepsPerFrame) {
+    while (Time::fixedAccumulator_ + kWaitTolerance >= step &&
+           steps < Time::kMaximumFixedStepsPerFrame) {
         Time::fixedAccumulator_ -= step;
         Time::fixedTime_ += step;
         ++Time::fixedStepCount_;
@@ -142,7 +151,8 @@ void EngineCore::Frame(float unscaledDelta) {
     RunSystems(Engine::Phase::Render);
     w.backend->Render();
 
-    for (int k = 0; k < Component::kListCount; ++k) w.lists[k].Compact(k);
+    for (int k = 0; k < Component::kListCount; ++k)
+        w.lists[k].Compact(k);
     RoutineScheduler::Compact();
 }
 
@@ -217,14 +227,18 @@ void EngineCore::FlushStarts() {
 
 void EngineCore::AddToFrameLists(Component* c) {
     World& w = W();
-    if (c->callbacks_ & Component::kFixedUpdate) w.lists[Component::kFixedList].Add(c, c->listSlot_[Component::kFixedList]);
-    if (c->callbacks_ & Component::kUpdate) w.lists[Component::kUpdateList].Add(c, c->listSlot_[Component::kUpdateList]);
-    if (c->callbacks_ & Component::kLateUpdate) w.lists[Component::kLateList].Add(c, c->listSlot_[Component::kLateList]);
+    if (c->callbacks_ & Component::kFixedUpdate)
+        w.lists[Component::kFixedList].Add(c, c->listSlot_[Component::kFixedList]);
+    if (c->callbacks_ & Component::kUpdate)
+        w.lists[Component::kUpdateList].Add(c, c->listSlot_[Component::kUpdateList]);
+    if (c->callbacks_ & Component::kLateUpdate)
+        w.lists[Component::kLateList].Add(c, c->listSlot_[Component::kLateList]);
 }
 
 void EngineCore::RemoveFromLists(Component* c) {
     if (world_ == nullptr) return;
-    for (int k = 0; k < Component::kListCount; ++k) W().lists[k].Remove(c->listSlot_[k]);
+    for (int k = 0; k < Component::kListCount; ++k)
+        W().lists[k].Remove(c->listSlot_[k]);
 }
 
 void EngineCore::Enable(Component* c) {
@@ -304,7 +318,8 @@ void EngineCore::Deactivate(GameObject* go) {
         Component* c = go->components_[i].get();
         RoutineScheduler::StopOwnedBy(c);
         if (c->live_) Disable(c);
-        if (go->activeInHierarchy_) return;  // a callback activated it again; that call did the rest
+        if (go->activeInHierarchy_)
+            return;  // a callback activated it again; that call did the rest
     }
     const std::vector<GameObject*> children = go->children_;
     for (GameObject* child : children) {
@@ -322,11 +337,13 @@ void EngineCore::ForEachLiveComponent(const std::function<void(Component*)>& f) 
         for (const auto& c : go->components_) {
             if (c->live_) targets.emplace_back(c.get());
         }
-        for (GameObject* child : go->children_) collect(child);
+        for (GameObject* child : go->children_)
+            collect(child);
     };
     for (auto& scene : W().scenes) {
         if (!scene->live) continue;
-        for (GameObject* root : scene->roots) collect(root);
+        for (GameObject* root : scene->roots)
+            collect(root);
     }
     for (auto& target : targets) {
         if (Component* c = target.Get(); c != nullptr && c->live_) f(c);
@@ -375,8 +392,10 @@ void EngineCore::ProcessDestroys() {
 
 void EngineCore::MarkDestroying(GameObject* go) {
     go->destroying_ = true;
-    for (auto& c : go->components_) c->destroying_ = true;
-    for (GameObject* child : go->children_) MarkDestroying(child);
+    for (auto& c : go->components_)
+        c->destroying_ = true;
+    for (GameObject* child : go->children_)
+        MarkDestroying(child);
 }
 
 void EngineCore::CallOnDestroy(GameObject* go) {
@@ -386,14 +405,16 @@ void EngineCore::CallOnDestroy(GameObject* go) {
         if (c->awoken_) c->OnDestroy();
     }
     const std::vector<GameObject*> children = go->children_;
-    for (GameObject* child : children) CallOnDestroy(child);
+    for (GameObject* child : children)
+        CallOnDestroy(child);
 }
 
 void EngineCore::DestroyGameObjectNow(GameObject* go) {
     if (go->destroying_) return;
     if (go->scene_ != nullptr && go->scene_->templateStore) {
         // Templates belong to the store for the whole run.
-        Debug::LogError("Destroying assets is not permitted to avoid data loss: '" + go->name_ + "'");
+        Debug::LogError("Destroying assets is not permitted to avoid data loss: '" + go->name_ +
+                        "'");
         return;
     }
     MarkDestroying(go);
@@ -447,13 +468,15 @@ void EngineCore::Unlink(GameObject* go) {
 
 void EngineCore::SetSceneRecursive(GameObject* go, SceneRecord* scene) {
     go->scene_ = scene;
-    for (GameObject* child : go->children_) SetSceneRecursive(child, scene);
+    for (GameObject* child : go->children_)
+        SetSceneRecursive(child, scene);
 }
 
 void EngineCore::MoveToPersistentScene(GameObject* go) {
     World& w = W();
     if (go->parent_ != nullptr) {
-        Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        Debug::LogWarning(
+            "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
         return;
     }
     if (go->scene_ != nullptr && (go->scene_->templateStore || go->scene_->persistent)) return;
@@ -467,8 +490,9 @@ void EngineCore::MoveToPersistentScene(GameObject* go) {
     RefreshActivation(go);  // a root of a scene still being built wakes up now
 }
 
-GameObject* EngineCore::Clone(const GameObject* original, Transform* parent, const Vector3* position,
-                              const Quaternion* rotation, bool worldPositionStays) {
+GameObject* EngineCore::Clone(const GameObject* original, Transform* parent,
+                              const Vector3* position, const Quaternion* rotation,
+                              bool worldPositionStays) {
     if (original == nullptr) return nullptr;
     CloneContext ctx;
     ctx.Begin();
@@ -490,7 +514,8 @@ GameObject* EngineCore::Clone(const GameObject* original, Transform* parent, con
     if (position != nullptr) {
         t->SetPositionAndRotation(*position, *rotation);
     } else if (parent != nullptr && worldPositionStays) {
-        t->SetPositionAndRotation(original->transform_->position(), original->transform_->rotation());
+        t->SetPositionAndRotation(original->transform_->position(),
+                                  original->transform_->rotation());
     }
     root->suspended_ = false;
     RefreshActivation(root);
@@ -547,7 +572,9 @@ SceneRecord* EngineCore::NewScene(std::string name) {
     return raw;
 }
 
-SceneRecord* EngineCore::TemplateStore() { return W().templateStore; }
+SceneRecord* EngineCore::TemplateStore() {
+    return W().templateStore;
+}
 
 void EngineCore::BuildInto(SceneRecord* scene, const std::function<void()>& build) {
     World& w = W();
@@ -564,7 +591,8 @@ void EngineCore::LoadNow(const std::string& name, LoadSceneMode mode) {
     World& w = W();
     auto it = SceneManager::Builders().find(name);
     if (it == SceneManager::Builders().end()) {
-        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+        Debug::LogError("Scene '" + name +
+                        "' couldn't be loaded because it has not been registered.");
         return;
     }
     const SceneManager::Builder builder = it->second;  // a builder may register scenes
@@ -573,7 +601,8 @@ void EngineCore::LoadNow(const std::string& name, LoadSceneMode mode) {
         for (auto& s : w.scenes) {
             if (!s->persistent && !s->templateStore) old.push_back(s.get());
         }
-        for (SceneRecord* s : old) UnloadNow(s);
+        for (SceneRecord* s : old)
+            UnloadNow(s);
     }
     SceneRecord* scene = NewScene(name);
     if (mode == LoadSceneMode::Single || w.activeScene == nullptr) w.activeScene = scene;
@@ -640,7 +669,8 @@ void EngineCore::ProcessSceneOperations() {
         if (load.framesLeft > 0) {
             --load.framesLeft;
             const int total = std::max(1, w.asyncPrepareFrames);
-            op.progress_ = 0.9f * static_cast<float>(total - load.framesLeft) / static_cast<float>(total);
+            op.progress_ =
+                0.9f * static_cast<float>(total - load.framesLeft) / static_cast<float>(total);
         }
         if (load.framesLeft == 0 && op.allowSceneActivation_) {
             LoadNow(load.name, load.mode);
@@ -652,7 +682,8 @@ void EngineCore::ProcessSceneOperations() {
         }
     }
     // Loads asked for during this pass come after the ones still waiting.
-    for (PendingLoad& load : w.loads) waiting.push_back(std::move(load));
+    for (PendingLoad& load : w.loads)
+        waiting.push_back(std::move(load));
     w.loads = std::move(waiting);
 }
 

@@ -19,10 +19,10 @@ class Backend;
 class Engine {
 public:
     struct Options {
-        std::optional<uint32_t> seed;       // random seed; from the device when absent
-        std::string dataDir;                // persistent data folder; default under the data home
+        std::optional<uint32_t> seed;  // random seed; from the device when absent
+        std::string dataDir;           // persistent data folder; default under the data home
         std::optional<bool> developmentBuild;  // default: on in debug builds
-        std::string assetRoot;              // folder of data assets; default: the source tree's
+        std::string assetRoot;                 // folder of data assets; default: the source tree's
     };
 
     // Resets every process-wide engine service and starts with no scene loaded.

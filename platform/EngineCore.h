@@ -19,7 +19,7 @@ struct SceneRecord {
     std::vector<GameObject*> roots;  // owned, in order
     bool live = false;               // built and running: its objects can be active
     bool templateStore = false;
-    bool persistent = false;         // the scene of objects that survive loads
+    bool persistent = false;  // the scene of objects that survive loads
 };
 
 // Components that receive one per-frame call. Removal leaves a hole so that a list can change

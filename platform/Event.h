@@ -1,8 +1,8 @@
 #pragma once
 // Callbacks and multicast events.
 //
-// A Callback names an operation on a receiver. When the receiver is an engine Object it is held as a
-// handle, and a callback whose receiver is gone is skipped, never called. Two callbacks are equal
+// A Callback names an operation on a receiver. When the receiver is an engine Object it is held as
+// a handle, and a callback whose receiver is gone is skipped, never called. Two callbacks are equal
 // when they name the same operation on the same receiver, so a listener can unsubscribe with a
 // freshly made callback. Callables without a named operation (lambdas) are equal only to copies of
 // themselves.
@@ -48,9 +48,9 @@ public:
 
     // Any callable. With an owner, it is skipped once the owner is destroyed.
     template <class F>
-        requires(std::is_invocable_v<F&, Args...> && !std::is_convertible_v<F, void (*)(Args...)> &&
-                 !std::is_same_v<std::decay_t<F>, Callback>)
-    Callback(F&& callable, const Object* owner = nullptr) {
+    requires(std::is_invocable_v<F&, Args...> && !std::is_convertible_v<F, void (*)(Args...)> &&
+             !std::is_same_v<std::decay_t<F>, Callback>)
+        Callback(F&& callable, const Object* owner = nullptr) {
         kind_ = Kind::Callable;
         callable_ = std::make_shared<std::function<void(Args...)>>(std::forward<F>(callable));
         if (owner != nullptr) receiver_ = Ref<Object>(owner);
@@ -69,7 +69,8 @@ public:
         if (!IsAlive()) return;
         switch (kind_) {
             case Kind::Method: {
-                void* target = receiver_.slotIndex() != 0 ? static_cast<void*>(receiver_.GetObject()) : raw_;
+                void* target =
+                    receiver_.slotIndex() != 0 ? static_cast<void*>(receiver_.GetObject()) : raw_;
                 invoke_(target, method_, std::forward<Args>(args)...);
                 break;
             }
@@ -94,7 +95,8 @@ public:
             case Kind::Callable:
                 return a.callable_ == b.callable_;
             case Kind::Method:
-                return a.invoke_ == b.invoke_ && std::memcmp(a.method_, b.method_, sizeof(a.method_)) == 0 &&
+                return a.invoke_ == b.invoke_ &&
+                       std::memcmp(a.method_, b.method_, sizeof(a.method_)) == 0 &&
                        a.raw_ == b.raw_ && a.receiver_.slotIndex() == b.receiver_.slotIndex() &&
                        a.receiver_.slotGeneration() == b.receiver_.slotGeneration();
         }
@@ -156,7 +158,8 @@ public:
     void Invoke(Args... args) const {
         if (listeners_.empty()) return;
         const std::vector<CallbackType> snapshot = listeners_;
-        for (const CallbackType& callback : snapshot) callback(args...);
+        for (const CallbackType& callback : snapshot)
+            callback(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 

@@ -18,10 +18,12 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
 }
 
 GameObject::~GameObject() {
-    for (GameObject* child : children_) delete child;
+    for (GameObject* child : children_)
+        delete child;
     children_.clear();
     // Components go in reverse, the Transform last, so each can still reach its object.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 GameObject* GameObject::Create(std::string name) {
@@ -37,7 +39,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        Debug::LogError("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+        Debug::LogError(
+            "A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }
     layer_ = layer;
@@ -66,7 +69,8 @@ static GameObject* FindByPath(GameObject* go, std::string_view path, bool anchor
     }
     if (anchored) return nullptr;
     for (int i = 0; i < go->transform()->childCount(); ++i) {
-        if (GameObject* hit = FindByPath(go->transform()->GetChild(i)->gameObject(), path, false)) return hit;
+        if (GameObject* hit = FindByPath(go->transform()->GetChild(i)->gameObject(), path, false))
+            return hit;
     }
     return nullptr;
 }

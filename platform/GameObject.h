@@ -28,8 +28,8 @@ struct SceneRecord;
 
 class GameObject final : public Object {
 public:
-    // A new active root object in the scene that objects are being created in (the scene being built,
-    // else the active scene).
+    // A new active root object in the scene that objects are being created in (the scene being
+    // built, else the active scene).
     static GameObject* Create(std::string name = "GameObject");
     // The first active object whose path from its root matches ("Canvas/Panel/Button"), searched
     // in every running scene; or null.
@@ -92,7 +92,7 @@ private:
     detail::SceneRecord* scene_ = nullptr;
     // The hierarchy lives here so that lookups need no Transform; Transform reads and edits it.
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;  // owned, in sibling order
+    std::vector<GameObject*> children_;                   // owned, in sibling order
     std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform
 };
 
@@ -139,7 +139,8 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) c
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) out.push_back(t);
     }
-    for (const GameObject* child : children_) child->CollectInChildren(out, includeInactive);
+    for (const GameObject* child : children_)
+        child->CollectInChildren(out, includeInactive);
 }
 
 template <class T>
@@ -175,16 +176,18 @@ GameObject* CloneObject(const GameObject* original, Transform* parent, const Vec
 
 // The clone's component that sits where `original` sits on the original's object.
 template <class T>
-T* InstantiateAs(const T* original, Transform* parent, const Vector3* position, const Quaternion* rotation,
-                 bool worldPositionStays) {
+T* InstantiateAs(const T* original, Transform* parent, const Vector3* position,
+                 const Quaternion* rotation, bool worldPositionStays) {
     if (original == nullptr) return nullptr;
     if constexpr (std::is_same_v<T, GameObject>) {
         return CloneObject(original, parent, position, rotation, worldPositionStays);
     } else {
-        static_assert(std::is_base_of_v<Component, T>, "Instantiate copies GameObjects and components");
+        static_assert(std::is_base_of_v<Component, T>,
+                      "Instantiate copies GameObjects and components");
         const GameObject* source = original->gameObject();
         size_t index = 0;
-        while (source->components()[index].get() != original) ++index;
+        while (source->components()[index].get() != original)
+            ++index;
         GameObject* copy = CloneObject(source, parent, position, rotation, worldPositionStays);
         if (copy == nullptr || index >= copy->components().size()) return nullptr;
         return dynamic_cast<T*>(copy->components()[index].get());
@@ -201,6 +204,7 @@ T* Object::Instantiate(const T* original, Transform* parent, bool worldPositionS
     return detail::InstantiateAs(original, parent, nullptr, nullptr, worldPositionStays);
 }
 template <class T>
-T* Object::Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+T* Object::Instantiate(const T* original, const Vector3& position, const Quaternion& rotation,
+                       Transform* parent) {
     return detail::InstantiateAs(original, parent, &position, &rotation, true);
 }

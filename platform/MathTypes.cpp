@@ -30,7 +30,7 @@ Vector3 EulerAngles(const Quaternion& q) {
     const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
     float x = std::asin(sx);
     float y, z;
-    if (std::abs(sx) < 0.9999f) {
+    if (std::abs(sx) < 0.999999f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {

@@ -17,11 +17,15 @@ inline constexpr Vector3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 kRight{1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
 
-inline Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion Identity() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation from Euler angles in degrees: z first, then x, then y (about the fixed axes).
 Quaternion Euler(const Vector3& degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3(x, y, z));
+}
 // Euler angles in degrees, each in [0, 360), such that Euler(result) == rotation.
 Vector3 EulerAngles(const Quaternion& rotation);
 Quaternion AngleAxis(float degrees, const Vector3& axis);

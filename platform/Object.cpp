@@ -45,18 +45,23 @@ void CloneContext::Begin() {
     current_ = this;
 }
 
-void CloneContext::End() { current_ = nullptr; }
+void CloneContext::End() {
+    current_ = nullptr;
+}
 
 void CloneContext::Map(const Object* original, const Object* clone) {
     map_.emplace_back(original->id(), clone->id());
 }
 
 void CloneContext::RemapTrackedRefs() {
-    std::sort(map_.begin(), map_.end(), [](const auto& a, const auto& b) { return a.first.index < b.first.index; });
+    std::sort(map_.begin(), map_.end(),
+              [](const auto& a, const auto& b) { return a.first.index < b.first.index; });
     for (RefBase* ref : refs_) {
-        auto it = std::lower_bound(map_.begin(), map_.end(), ref->index_,
-                                   [](const auto& entry, uint32_t index) { return entry.first.index < index; });
-        if (it != map_.end() && it->first.index == ref->index_ && it->first.generation == ref->generation_) {
+        auto it = std::lower_bound(
+            map_.begin(), map_.end(), ref->index_,
+            [](const auto& entry, uint32_t index) { return entry.first.index < index; });
+        if (it != map_.end() && it->first.index == ref->index_ &&
+            it->first.generation == ref->generation_) {
             ref->Retarget(it->second.index, it->second.generation);
         }
     }
@@ -67,9 +72,13 @@ void CloneContext::RemapTrackedRefs() {
 
 Object::Object() : id_(detail::ObjectRegistry::Register(this)) {}
 Object::Object(const Object&) : id_(detail::ObjectRegistry::Register(this)) {}
-Object::~Object() { detail::ObjectRegistry::Unregister(id_.index); }
+Object::~Object() {
+    detail::ObjectRegistry::Unregister(id_.index);
+}
 
-void Object::Destroy(Object* object, float delay) { detail::EngineCore::RequestDestroy(object, delay); }
+void Object::Destroy(Object* object, float delay) {
+    detail::EngineCore::RequestDestroy(object, delay);
+}
 
 void Object::DontDestroyOnLoad(Object* object) {
     if (object == nullptr || !detail::EngineCore::world()) return;

@@ -75,7 +75,9 @@ private:
 class RefBase {
 public:
     RefBase() = default;
-    RefBase(const RefBase& other) : index_(other.index_), generation_(other.generation_) { Track(); }
+    RefBase(const RefBase& other) : index_(other.index_), generation_(other.generation_) {
+        Track();
+    }
     RefBase& operator=(const RefBase& other) {
         index_ = other.index_;
         generation_ = other.generation_;
@@ -104,7 +106,8 @@ protected:
 
 private:
     void Track() {
-        if (CloneContext* ctx = CloneContext::current(); ctx != nullptr && index_ != 0) ctx->Track(this);
+        if (CloneContext* ctx = CloneContext::current(); ctx != nullptr && index_ != 0)
+            ctx->Track(this);
     }
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
@@ -158,8 +161,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(const T* object) : RefBase(object) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : RefBase(other) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : RefBase(other) {}
 
     T* Get() const { return static_cast<T*>(GetObject()); }
     T* operator->() const {

@@ -28,7 +28,8 @@ Store& S() {
 std::optional<std::filesystem::path> AssetFile(std::string_view path) {
     if (!Resources::IsSafePath(path)) return std::nullopt;
     for (const char* ext : {".json", ".txt"}) {
-        std::filesystem::path file = std::filesystem::path(S().assetRoot) / (std::string(path) + ext);
+        std::filesystem::path file =
+            std::filesystem::path(S().assetRoot) / (std::string(path) + ext);
         std::error_code ec;
         if (std::filesystem::is_regular_file(file, ec)) return file;
     }
@@ -42,7 +43,9 @@ void Resources::RegisterTemplate(std::string path, Factory factory) {
     S().factories[std::move(path)] = std::move(factory);
 }
 
-bool Resources::IsRegistered(std::string_view path) { return S().factories.find(path) != S().factories.end(); }
+bool Resources::IsRegistered(std::string_view path) {
+    return S().factories.find(path) != S().factories.end();
+}
 
 GameObject* Resources::Load(std::string_view path) {
     if (auto it = S().built.find(path); it != S().built.end()) {
@@ -66,8 +69,10 @@ bool Resources::IsSafePath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (part.empty() || part == "." || part == ".." || part.find('\\') != std::string_view::npos ||
+        const std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == ".." ||
+            part.find('\\') != std::string_view::npos ||
             part.find('\0') != std::string_view::npos || part.find(':') != std::string_view::npos) {
             return false;
         }
@@ -77,16 +82,20 @@ bool Resources::IsSafePath(std::string_view path) {
     return true;
 }
 
-bool Resources::Exists(std::string_view path) { return AssetFile(path).has_value(); }
+bool Resources::Exists(std::string_view path) {
+    return AssetFile(path).has_value();
+}
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     if (!IsSafePath(path)) {
-        Debug::LogError("Refusing to load the asset '" + std::string(path) + "': not a resource path");
+        Debug::LogError("Refusing to load the asset '" + std::string(path) +
+                        "': not a resource path");
         return std::nullopt;
     }
     const auto file = AssetFile(path);
     if (!file) {
-        Debug::LogError("The asset '" + std::string(path) + "' does not exist under " + S().assetRoot);
+        Debug::LogError("The asset '" + std::string(path) + "' does not exist under " +
+                        S().assetRoot);
         return std::nullopt;
     }
     std::ifstream in(*file, std::ios::binary);
@@ -104,15 +113,18 @@ bool Resources::LoadJson(std::string_view path, nlohmann::json& out) {
     if (!text) return false;
     nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
     if (parsed.is_discarded()) {
-        Debug::LogError("The asset '" + std::string(path) + "' is not valid JSON (" +
-                        (std::filesystem::path(S().assetRoot) / (std::string(path) + ".json")).string() + ")");
+        Debug::LogError(
+            "The asset '" + std::string(path) + "' is not valid JSON (" +
+            (std::filesystem::path(S().assetRoot) / (std::string(path) + ".json")).string() + ")");
         return false;
     }
     out = std::move(parsed);
     return true;
 }
 
-const std::string& Resources::assetRoot() { return S().assetRoot; }
+const std::string& Resources::assetRoot() {
+    return S().assetRoot;
+}
 
 void Resources::Reset(const std::string& assetRoot) {
     S().built.clear();

@@ -16,17 +16,17 @@ struct RoutineState {
     enum class Wait : uint8_t { None, Frame, ScaledTime, RealTime, FixedStep, Until, While };
 
     uint64_t id = 0;
-    Coroutine::Handle root;            // owned; destroying it destroys the nested frames too
-    Coroutine::Handle leaf;            // the innermost frame, the one to resume
-    Ref<Component> owner;              // null for detached routines
+    Coroutine::Handle root;  // owned; destroying it destroys the nested frames too
+    Coroutine::Handle leaf;  // the innermost frame, the one to resume
+    Ref<Component> owner;    // null for detached routines
     bool owned = false;
     Wait wait = Wait::None;
     double until = 0.0;
     std::function<bool()> predicate;
-    int suspendedFrame = 0;            // frame waits never resume in the frame they began
+    int suspendedFrame = 0;  // frame waits never resume in the frame they began
     uint64_t suspendedStep = 0;
     bool running = false;
-    bool finished = false;             // ended or stopped; the frames are gone or about to go
+    bool finished = false;  // ended or stopped; the frames are gone or about to go
     bool stopRequested = false;
 };
 

@@ -13,10 +13,18 @@ detail::SceneRecord* Scene::record() const {
     return r != nullptr && !r->templateStore ? r : nullptr;
 }
 
-bool Scene::IsValid() const { return record() != nullptr; }
-bool Scene::isLoaded() const { return record() != nullptr && record()->live; }
-std::string Scene::name() const { return record() != nullptr ? record()->name : std::string(); }
-int Scene::rootCount() const { return record() != nullptr ? static_cast<int>(record()->roots.size()) : 0; }
+bool Scene::IsValid() const {
+    return record() != nullptr;
+}
+bool Scene::isLoaded() const {
+    return record() != nullptr && record()->live;
+}
+std::string Scene::name() const {
+    return record() != nullptr ? record()->name : std::string();
+}
+int Scene::rootCount() const {
+    return record() != nullptr ? static_cast<int>(record()->roots.size()) : 0;
+}
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     if (detail::SceneRecord* r = record()) return r->roots;
@@ -28,25 +36,33 @@ std::map<std::string, SceneManager::Builder>& SceneManager::Builders() {
     return builders;
 }
 
-void SceneManager::RegisterScene(std::string name, Builder builder) { Builders()[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string name, Builder builder) {
+    Builders()[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(const std::string& name) { return Builders().count(name) != 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return Builders().count(name) != 0;
+}
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!IsRegistered(name)) {
-        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+        Debug::LogError("Scene '" + name +
+                        "' couldn't be loaded because it has not been registered.");
         return;
     }
     EngineCore::W().loads.push_back({name, mode, nullptr, 0});
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
+                                                             LoadSceneMode mode) {
     if (!IsRegistered(name)) {
-        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+        Debug::LogError("Scene '" + name +
+                        "' couldn't be loaded because it has not been registered.");
         return nullptr;
     }
     auto operation = std::make_shared<AsyncOperation>();
-    EngineCore::W().loads.push_back({name, mode, operation, std::max(1, EngineCore::W().asyncPrepareFrames)});
+    EngineCore::W().loads.push_back(
+        {name, mode, operation, std::max(1, EngineCore::W().asyncPrepareFrames)});
     return operation;
 }
 
@@ -84,7 +100,8 @@ Scene SceneManager::GetSceneByName(const std::string& name) {
 int SceneManager::sceneCount() {
     if (EngineCore::world() == nullptr) return 0;
     int n = 0;
-    for (auto& s : EngineCore::W().scenes) n += (!s->templateStore && !s->persistent) ? 1 : 0;
+    for (auto& s : EngineCore::W().scenes)
+        n += (!s->templateStore && !s->persistent) ? 1 : 0;
     return n;
 }
 
@@ -97,4 +114,6 @@ Scene SceneManager::GetSceneAt(int index) {
     return Scene();
 }
 
-void SceneManager::SetAsyncPrepareFrames(int frames) { EngineCore::W().asyncPrepareFrames = std::max(1, frames); }
+void SceneManager::SetAsyncPrepareFrames(int frames) {
+    EngineCore::W().asyncPrepareFrames = std::max(1, frames);
+}

@@ -70,8 +70,8 @@ public:
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Prepares over the following frames, then builds once activation is allowed. Null (and an
     // error) for a name that is not registered.
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(
+        const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene);
 
     static Scene GetActiveScene();

@@ -4,13 +4,20 @@
 
 #include "platform/Debug.h"
 
-float Time::deltaTime() { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
-float Time::unscaledDeltaTime() { return unscaledDeltaTime_; }
-double Time::timeAsDouble() { return inFixedStep_ ? fixedTime_ : time_; }
+float Time::deltaTime() {
+    return inFixedStep_ ? fixedDeltaTime_ : deltaTime_;
+}
+float Time::unscaledDeltaTime() {
+    return unscaledDeltaTime_;
+}
+double Time::timeAsDouble() {
+    return inFixedStep_ ? fixedTime_ : time_;
+}
 
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds >= 0.0001f) || !std::isfinite(seconds)) {
-        Debug::LogWarning("Time.fixedDeltaTime must be positive; keeping " + std::to_string(fixedDeltaTime_));
+        Debug::LogWarning("Time.fixedDeltaTime must be positive; keeping " +
+                          std::to_string(fixedDeltaTime_));
         return;
     }
     fixedDeltaTime_ = seconds;

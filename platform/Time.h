@@ -17,7 +17,8 @@ public:
     static float timeScale() { return timeScale_; }
     static void SetTimeScale(float scale);
 
-    // Scaled seconds since start-up, at the start of this frame (inside a fixed step: of that step).
+    // Scaled seconds since start-up, at the start of this frame (inside a fixed step: of that
+    // step).
     static float time() { return static_cast<float>(timeAsDouble()); }
     static double timeAsDouble();
     static float unscaledTime() { return static_cast<float>(unscaledTime_); }

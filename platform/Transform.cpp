@@ -14,11 +14,14 @@ Transform* Transform::parent() const {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent() != nullptr) t = t->parent();
+    while (t->parent() != nullptr)
+        t = t->parent();
     return const_cast<Transform*>(t);
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject()->children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& children = gameObject()->children_;
@@ -59,14 +62,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* go = gameObject();
     if (go->destroying_ || newParent == parent()) return;
     if (newParent != nullptr && newParent->IsChildOf(this)) {
-        Debug::LogError("Cannot make '" + go->name() + "' a child of itself or of one of its children.");
+        Debug::LogError("Cannot make '" + go->name() +
+                        "' a child of itself or of one of its children.");
         return;
     }
-    const Vector3 worldPosition = position();
+    const Matrix4x4 world = localToWorldMatrix();
     const Quaternion worldRotation = rotation();
-    const Vector3 worldScale = lossyScale();
 
-    detail::SceneRecord* scene = newParent != nullptr ? newParent->gameObject()->scene_ : go->scene_;
+    detail::SceneRecord* scene =
+        newParent != nullptr ? newParent->gameObject()->scene_ : go->scene_;
     EngineCore::Unlink(go);
     if (newParent != nullptr) {
         go->parent_ = newParent->gameObject();
@@ -77,11 +81,19 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     MarkStale();
     if (worldPositionStays) {
-        SetPositionAndRotation(worldPosition, worldRotation);
-        const Vector3 parentScale = newParent != nullptr ? newParent->lossyScale() : Vector3(1.0f);
-        auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                       safeDiv(worldScale.z, parentScale.z)});
+        // The local matrix that keeps the world one; its column lengths are the scale it takes
+        // (exact unless a rotated child sits in a non-uniformly scaled parent, which would need
+        // skew).
+        const Matrix4x4 local =
+            newParent != nullptr ? glm::inverse(newParent->localToWorldMatrix()) * world : world;
+        Vector3 scale(glm::length(Vector3(local[0])), glm::length(Vector3(local[1])),
+                      glm::length(Vector3(local[2])));
+        if (glm::determinant(glm::mat3(local)) < 0.0f) scale.x = -scale.x;
+        localPosition_ = Vector3(local[3]);
+        localScale_ = scale;
+        localRotation_ = newParent != nullptr
+                             ? glm::normalize(glm::inverse(newParent->rotation()) * worldRotation)
+                             : worldRotation;
     }
     EngineCore::RefreshActivation(go);
 }
@@ -105,8 +117,12 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + clamped, go);
 }
 
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Siblings().size()));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Local and world values.
@@ -114,11 +130,13 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings()
 void Transform::MarkStale() {
     if (stale_) return;  // everything below is stale already
     stale_ = true;
-    for (GameObject* child : gameObject()->children_) child->transform_->MarkStale();
+    for (GameObject* child : gameObject()->children_)
+        child->transform_->MarkStale();
 }
 
 void Transform::Rebuild() const {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
+    Matrix4x4 local =
+        glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
     local = glm::scale(local, localScale_);
     if (const Transform* p = parent()) {
         localToWorld_ = p->localToWorldMatrix() * local;
@@ -135,7 +153,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return localToWorld_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 void Transform::SetLocalPosition(const Vector3& position) {
     localPosition_ = position;
@@ -152,7 +172,9 @@ void Transform::SetLocalScale(const Vector3& scale) {
     MarkStale();
 }
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    return Vector3(localToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const Vector3& worldPosition) {
     if (const Transform* p = parent()) {
@@ -175,14 +197,16 @@ void Transform::SetRotation(const Quaternion& worldRotation) {
     }
 }
 
-void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation) {
+void Transform::SetPositionAndRotation(const Vector3& worldPosition,
+                                       const Quaternion& worldRotation) {
     SetRotation(worldRotation);
     SetPosition(worldPosition);
 }
 
 Vector3 Transform::lossyScale() const {
     Vector3 scale = localScale_;
-    for (const Transform* p = parent(); p != nullptr; p = p->parent()) scale *= p->localScale_;
+    for (const Transform* p = parent(); p != nullptr; p = p->parent())
+        scale *= p->localScale_;
     return scale;
 }
 
@@ -199,7 +223,8 @@ Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
-    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+    SetPosition(position() +
+                (relativeTo == Space::Self ? TransformDirection(translation) : translation));
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {

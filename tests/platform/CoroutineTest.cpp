@@ -11,7 +11,7 @@ class Runner : public Component {};
 
 class CoroutineTest : public ::testing::Test {
 protected:
-    std::vector<std::string> steps; // before the harness: it outlives the shutdown
+    std::vector<std::string> steps;  // before the harness: it outlives the shutdown
     EngineHarness h;
     Runner* runner = GameObject::Create("runner")->AddComponent<Runner>();
 };
@@ -121,8 +121,9 @@ Coroutine Outer(std::vector<std::string>& steps) {
 TEST_F(CoroutineTest, NestedRoutinesResumeTheirCallerTheMomentTheyEnd) {
     runner->StartCoroutine(Outer(steps));
     h.Step(2);
-    EXPECT_EQ(steps, (std::vector<std::string>{"outer-begin", "inner-begin", "inner-end@1", "outer-resumed@1",
-                                               "inner-begin", "inner-end@2", "outer-end"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"outer-begin", "inner-begin", "inner-end@1",
+                                               "outer-resumed@1", "inner-begin", "inner-end@2",
+                                               "outer-end"}));
 }
 
 TEST_F(CoroutineTest, StoppingAnOuterRoutineStopsTheNestedOne) {
@@ -168,7 +169,8 @@ TEST_F(CoroutineTest, StartingOnAnInactiveObjectIsRefused) {
     auto handle = runner->StartCoroutine(WaitThenNote(steps, 0.0f));
     EXPECT_FALSE(handle);
     EXPECT_TRUE(steps.empty());
-    EXPECT_TRUE(h.Logged("Coroutine couldn't be started because the game object 'runner' is inactive!"));
+    EXPECT_TRUE(
+        h.Logged("Coroutine couldn't be started because the game object 'runner' is inactive!"));
 }
 
 TEST_F(CoroutineTest, ExceptionEndsTheRoutineAndIsLogged) {

@@ -25,7 +25,9 @@ struct PlainListener {
 };
 
 std::vector<int> g_free;
-void FreeListener(int v) { g_free.push_back(v); }
+void FreeListener(int v) {
+    g_free.push_back(v);
+}
 
 class EventTest : public ::testing::Test {
 protected:

@@ -23,7 +23,7 @@ public:
 
 class InstantiateTest : public ::testing::Test {
 protected:
-    std::vector<std::string> journal; // before the harness: it outlives the shutdown
+    std::vector<std::string> journal;  // before the harness: it outlives the shutdown
     EngineHarness h;
 };
 
@@ -76,7 +76,8 @@ TEST_F(InstantiateTest, DeepCopyRemapsInsideRefsAndKeepsOutsideOnes) {
     // The copy's event calls the copy's listener, not the original's.
     w->changed.Invoke(4);
     EXPECT_EQ(hw->heard, 4);
-    EXPECT_EQ(original->transform()->Find("Arm/Hand")->gameObject()->GetComponent<Wiring>()->heard, 0);
+    EXPECT_EQ(original->transform()->Find("Arm/Hand")->gameObject()->GetComponent<Wiring>()->heard,
+              0);
 
     // The original is untouched.
     auto* ow = original->GetComponent<Wiring>();
@@ -87,7 +88,9 @@ TEST_F(InstantiateTest, CopyWakesOnlyWhenCompleteAndKeepsActiveFlags) {
     struct Reader : Component {
         Ref<Transform> target;
         bool sawTargetInAwake = false;
-        void Awake() override { sawTargetInAwake = target != nullptr && target->gameObject() != gameObject(); }
+        void Awake() override {
+            sawTargetInAwake = target != nullptr && target->gameObject() != gameObject();
+        }
     };
     GameObject* original = GameObject::Create("o");
     GameObject* child = GameObject::Create("c");

@@ -10,7 +10,7 @@ namespace {
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    std::vector<std::string> journal; // before the harness: it outlives the shutdown
+    std::vector<std::string> journal;  // before the harness: it outlives the shutdown
     EngineHarness h;
 
     Recorder* Make(const std::string& label, GameObject* go = nullptr) {
@@ -65,7 +65,8 @@ TEST_F(LifecycleTest, DisabledComponentAwakesButNeverStartsOrUpdates) {
     r->SetEnabled(false);
     r->SetEnabled(true);
     h.Step(1, 0.01f);
-    EXPECT_EQ(TakeFrameCalls(), (Calls{"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate"}));  // Start only once
+    EXPECT_EQ(TakeFrameCalls(),
+              (Calls{"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate"}));  // Start only once
 }
 
 TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
@@ -106,8 +107,9 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
     Object::Destroy(parent->gameObject());
     EXPECT_TRUE(parentRef != nullptr) << "still alive until the frame ends";
     h.Step(1, 0.01f);
-    EXPECT_EQ(TakeFrameCalls(), (Calls{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "c.OnDisable",
-                             "p.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(TakeFrameCalls(),
+              (Calls{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "p.OnDisable",
+                     "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
     EXPECT_TRUE(parentRef == nullptr);
     EXPECT_TRUE(childRef == nullptr);
     EXPECT_TRUE(childObject == nullptr);
@@ -166,7 +168,8 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateWaitForTheNextFrame) {
     auto* s = GameObject::Create("s")->AddComponent<Spawner>();
     s->journal = &journal;
     h.Step(1, 0.01f);
-    EXPECT_EQ(Take(), (Calls{"late.Awake", "late.OnEnable"})) << "not started, so no LateUpdate yet";
+    EXPECT_EQ(Take(), (Calls{"late.Awake", "late.OnEnable"}))
+        << "not started, so no LateUpdate yet";
     h.Step(1, 0.01f);
     EXPECT_EQ(TakeFrameCalls(), (Calls{"late.Start", "late.Update", "late.LateUpdate"}));
 }
@@ -190,7 +193,8 @@ TEST_F(LifecycleTest, LookupsWalkTheHierarchyInOrder) {
 
     a->SetActive(false);
     EXPECT_EQ(root->GetComponentsInChildren<Counter>(), (std::vector<Counter*>{croot, cb}));
-    EXPECT_EQ(root->GetComponentsInChildren<Counter>(true), (std::vector<Counter*>{croot, ca1, cb}));
+    EXPECT_EQ(root->GetComponentsInChildren<Counter>(true),
+              (std::vector<Counter*>{croot, ca1, cb}));
     EXPECT_EQ(a->GetComponentInChildren<Counter>(), nullptr);
     EXPECT_EQ(a->GetComponentInChildren<Counter>(true), ca1);
     EXPECT_EQ(root->transform()->Find("a/a1"), a1->transform());
@@ -207,7 +211,8 @@ TEST_F(LifecycleTest, RefReadsNullOnceItsTargetIsGoneEvenIfTheSlotIsReused) {
     Object::Destroy(first);
     h.Step(1);
     // New objects take the freed slots; the old handles must not see them.
-    for (int i = 0; i < 8; ++i) GameObject::Create("again");
+    for (int i = 0; i < 8; ++i)
+        GameObject::Create("again");
     EXPECT_EQ(ref.Get(), nullptr);
     EXPECT_EQ(transformRef.Get(), nullptr);
     Ref<Object> base = Ref<GameObject>(GameObject::Create("x"));

@@ -17,16 +17,18 @@ protected:
                 GameObject::Create(std::string(name) + "Second");
             });
         }
-        SceneManager::sceneLoaded += Callback<Scene, LoadSceneMode>([this](Scene s, LoadSceneMode mode) {
-            journal.push_back("loaded " + s.name() + (mode == LoadSceneMode::Single ? " single" : " additive"));
-        });
+        SceneManager::sceneLoaded +=
+            Callback<Scene, LoadSceneMode>([this](Scene s, LoadSceneMode mode) {
+                journal.push_back("loaded " + s.name() +
+                                  (mode == LoadSceneMode::Single ? " single" : " additive"));
+            });
         SceneManager::sceneUnloaded +=
             Callback<Scene>([this](Scene s) { journal.push_back("unloaded " + s.name()); });
     }
 
     std::vector<std::string> Take() { return std::exchange(journal, {}); }
 
-    std::vector<std::string> journal; // before the harness: it outlives the shutdown
+    std::vector<std::string> journal;  // before the harness: it outlives the shutdown
     EngineHarness h;
 };
 
@@ -59,8 +61,9 @@ TEST_F(SceneTest, SingleLoadReplacesEverythingButTheSurvivors) {
 
     h.LoadScene("B");
     Calls calls = Take();
-    EXPECT_EQ(calls, (Calls{"A.OnDisable", "A.OnDestroy", "unloaded A", "Popup.OnDisable", "Popup.OnDestroy",
-                            "unloaded Popup", "B.Awake", "B.OnEnable", "loaded B single"}));
+    EXPECT_EQ(calls, (Calls{"A.OnDisable", "A.OnDestroy", "unloaded A", "Popup.OnDisable",
+                            "Popup.OnDestroy", "unloaded Popup", "B.Awake", "B.OnEnable",
+                            "loaded B single"}));
     EXPECT_TRUE(keeperRef != nullptr);
     EXPECT_TRUE(keeper->activeInHierarchy());
     EXPECT_EQ(keeper->scene().name(), "DontDestroyOnLoad");
@@ -88,7 +91,8 @@ TEST_F(SceneTest, AsyncLoadPreparesThenWaitsForActivation) {
     EXPECT_FLOAT_EQ(progress[2], 0.9f);
     EXPECT_FLOAT_EQ(progress[4], 0.9f) << "held at 0.9 until activation is allowed";
     EXPECT_FALSE(op->isDone());
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "A") << "the old scene keeps running meanwhile";
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "A")
+        << "the old scene keeps running meanwhile";
 
     op->SetAllowSceneActivation(true);
     h.Step(1);

@@ -10,8 +10,9 @@
 class Recorder : public Component {
 public:
     // Without frame calls it notes only activation, start and destruction.
-    explicit Recorder(std::vector<std::string>* journal = nullptr, std::string label = "", bool frameCalls = true) :
-        journal_(journal), label_(std::move(label)), frameCalls_(frameCalls) {}
+    explicit Recorder(std::vector<std::string>* journal = nullptr, std::string label = "",
+                      bool frameCalls = true)
+        : journal_(journal), label_(std::move(label)), frameCalls_(frameCalls) {}
 
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -32,7 +33,8 @@ public:
 
     int count(const std::string& callback) const {
         int n = 0;
-        for (const auto& e : *journal_) n += e == label_ + "." + callback ? 1 : 0;
+        for (const auto& e : *journal_)
+            n += e == label_ + "." + callback ? 1 : 0;
         return n;
     }
 

@@ -1,8 +1,8 @@
 #include "platform/backends/headless/EngineHarness.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/Application.h"
 
@@ -10,8 +10,9 @@ namespace {
 
 std::string MakeTempDir() {
     static std::atomic<int> counter{0};
-    const auto base = std::filesystem::temp_directory_path() /
-                      ("stickfolk-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    const auto base =
+        std::filesystem::temp_directory_path() /
+        ("stickfolk-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);
     return base.string();
@@ -46,7 +47,9 @@ void EngineHarness::Boot() {
 
 void EngineHarness::ListenToLog() {
     Application::logMessageReceived.AddListener(
-        [this](const std::string& message, const std::string&, LogType type) { log_.push_back({message, type}); });
+        [this](const std::string& message, const std::string&, LogType type) {
+            log_.push_back({message, type});
+        });
 }
 
 void EngineHarness::Restart() {
@@ -55,7 +58,8 @@ void EngineHarness::Restart() {
 }
 
 void EngineHarness::Step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) Engine::Frame(dt);
+    for (int i = 0; i < frames; ++i)
+        Engine::Frame(dt);
 }
 
 bool EngineHarness::RunUntil(const std::function<bool()>& done, int maxFrames, float dt) {
@@ -71,10 +75,13 @@ void EngineHarness::LoadScene(const std::string& name, LoadSceneMode mode, float
     Engine::Frame(dt);
 }
 
-bool EngineHarness::Logged(const std::string& fragment) const { return CountLogged(fragment) > 0; }
+bool EngineHarness::Logged(const std::string& fragment) const {
+    return CountLogged(fragment) > 0;
+}
 
 int EngineHarness::CountLogged(const std::string& fragment) const {
     int n = 0;
-    for (const auto& line : log_) n += line.message.find(fragment) != std::string::npos ? 1 : 0;
+    for (const auto& line : log_)
+        n += line.message.find(fragment) != std::string::npos ? 1 : 0;
     return n;
 }

@@ -34,7 +34,8 @@ public:
     // Steps until `done` answers true (checked before every frame); false if `maxFrames` ran out.
     bool RunUntil(const std::function<bool()>& done, int maxFrames, float dt = 1.0f / 60.0f);
     // Asks for a load and runs the frame that performs it.
-    void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single, float dt = 1.0f / 60.0f);
+    void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single,
+                   float dt = 1.0f / 60.0f);
 
     // Log lines since boot (or the last ClearLog).
     const std::vector<LogLine>& log() const { return log_; }
