@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/RoutineScheduler.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -30,6 +31,7 @@ void Engine::Boot(Backend& backend, const Options& options) {
         Random::InitState(std::random_device{}());
     }
     Resources::Reset(options.assetRoot);
+    Screen::SetSize(1080, 1920);
     detail::EngineCore::Boot(backend);
 }
 
@@ -50,6 +52,14 @@ Backend& Engine::backend() {
 
 void Engine::Frame(float unscaledDeltaSeconds) {
     detail::EngineCore::Frame(unscaledDeltaSeconds);
+}
+
+uint64_t Engine::bootGeneration() {
+    return detail::EngineCore::bootGeneration_;
+}
+
+void Engine::AtShutdown(std::function<void()> hook) {
+    detail::EngineCore::W().shutdownHooks.push_back(std::move(hook));
 }
 
 int Engine::AddSystem(Phase phase, std::function<void()> system) {
@@ -73,6 +83,7 @@ namespace detail {
 void EngineCore::Boot(Backend& backend) {
     world_ = new World();
     world_->backend = &backend;
+    ++bootGeneration_;
     Time::Reset();
     RoutineScheduler::Reset();
     SceneManager::sceneLoaded.RemoveAllListeners();
@@ -100,6 +111,9 @@ void EngineCore::Shutdown() {
         delete root;
     w.templateStore->roots.clear();
     RoutineScheduler::Reset();
+    const auto hooks = std::move(w.shutdownHooks);
+    for (const auto& hook : hooks)
+        hook();
     delete world_;
     world_ = nullptr;
 }

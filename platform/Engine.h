@@ -34,6 +34,12 @@ public:
 
     static void Frame(float unscaledDeltaSeconds);
 
+    // Counts boots. Services that live for one boot (the physics world, the tween runner, input)
+    // set themselves up on first use and do it again when this has changed.
+    static uint64_t bootGeneration();
+    // Runs at Shutdown after every scene and object is gone; Boot forgets these too.
+    static void AtShutdown(std::function<void()> hook);
+
     enum class Phase { Input, FixedStep, AfterUpdate, Render };
     // Systems (physics, tweens, input) hook into the frame; Boot forgets all of them.
     static int AddSystem(Phase phase, std::function<void()> system);

@@ -91,6 +91,7 @@ struct World {
 
     std::vector<SystemEntry> systems;
     int nextSystemId = 1;
+    std::vector<std::function<void()>> shutdownHooks;
 };
 
 class EngineCore {
@@ -149,6 +150,8 @@ private:
     static GameObject* CloneTree(const GameObject* src, CloneContext& ctx);
 
     static inline World* world_ = nullptr;
+    static inline uint64_t bootGeneration_ = 0;
+    friend class ::Engine;
 };
 
 }  // namespace detail

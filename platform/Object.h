@@ -152,10 +152,9 @@ private:
 };
 
 // A generation-checked handle. Reads as null once the target is destroyed.
+// T may be incomplete where a Ref is only declared (a field of a class that names T ahead).
 template <class T>
 class Ref : public detail::RefBase {
-    static_assert(std::is_base_of_v<Object, T> || std::is_same_v<T, Object>);
-
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -163,7 +162,10 @@ public:
     template <class U>
     requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : RefBase(other) {}
 
-    T* Get() const { return static_cast<T*>(GetObject()); }
+    T* Get() const {
+        static_assert(std::is_base_of_v<Object, T>, "Ref targets are engine Objects");
+        return static_cast<T*>(GetObject());
+    }
     T* operator->() const {
         T* p = Get();
         assert(p != nullptr && "dereferencing a null or destroyed Ref");
