@@ -98,8 +98,6 @@ TEST(MathEuler, EulerAnglesReadsBackCanonicalAngles) {
 }
 
 // Any angles, including ones past the poles, read back as angles of the same rotation.
-// FAILS: within 0.81 degrees of a pole (89.5, 89.9, -89.5, 90.5) EulerAngles already folds the roll
-// into the yaw as if exactly at the pole, so Euler(89.5, 30, 40) reads back 0.34 degrees off.
 TEST(MathEuler, EulerAnglesOfAnyRotationRebuildsIt) {
     const Vector3 table[] = {
         {-30, -45, 400},
@@ -112,7 +110,8 @@ TEST(MathEuler, EulerAnglesOfAnyRotationRebuildsIt) {
         {88.5f, 30, 40},
         {1e-4f, -1e-4f, 1e-4f},
         {0, 720, -360},
-        // Near the poles, where roll is still well defined.
+        // Near the poles roll is still well defined: folding it into yaw here, as at the pole
+        // itself, reads Euler(89.5, 30, 40) back a third of a degree off.
         {89.9f, 30, 40},
         {89.5f, 30, 40},
         {-89.5f, 250, 100},
@@ -300,8 +299,7 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
         {"world stays", true, Math::Euler(0, 45, 0), Vector3(2.0f)},
         {"local stays", false, Math::Euler(0, 45, 0), Vector3(2.0f)},
         // A quarter turn from the parent's axes: the parent's x stretch lands on the child's z.
-        // FAILS: SetParent divides the world scale by the parent's scale axis by axis, ignoring the
-        // child's turn, so the local scale is (0.5, 1, 1) instead of (1, 1, 0.5).
+        // Dividing scales axis by axis would give (0.5, 1, 1) where (1, 1, 0.5) keeps the pose.
         {"world stays, child turned against a stretched parent",
          true,
          Math::Euler(0, 180, 0),
