@@ -683,8 +683,10 @@ void EngineCore::ProcessSceneOperations() {
         if (load.framesLeft > 0) {
             --load.framesLeft;
             const int total = std::max(1, w.asyncPrepareFrames);
-            op.progress_ =
-                0.9f * static_cast<float>(total - load.framesLeft) / static_cast<float>(total);
+            // Exactly 0.9 once prepared: callers wait for progress >= 0.9.
+            op.progress_ = load.framesLeft == 0 ? 0.9f
+                                                : 0.9f * static_cast<float>(total - load.framesLeft) /
+                                                      static_cast<float>(total);
         }
         if (load.framesLeft == 0 && op.allowSceneActivation_) {
             LoadNow(load.name, load.mode);

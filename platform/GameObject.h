@@ -48,6 +48,9 @@ public:
     Transform* transform() const { return transform_; }
     Scene scene() const;
 
+    // Destroy has been carried out on it (it is being torn down this very moment).
+    bool isDestroying() const { return destroying_; }
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);

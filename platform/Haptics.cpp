@@ -1,0 +1,104 @@
+#include "platform/Haptics.h"
+
+#include <cstdint>
+
+#include "platform/Debug.h"
+#include "platform/Engine.h"
+#include "platform/Time.h"
+
+namespace {
+
+struct HapticState {
+    HapticLog recorder;
+    HapticDevice* device = nullptr;  // null: the recorder
+
+    HapticDevice& output() { return device != nullptr ? *device : recorder; }
+};
+
+HapticState* g_state = nullptr;
+uint64_t g_generation = 0;
+
+HapticState* State() {
+    if (!Engine::isRunning()) return nullptr;
+    if (g_state == nullptr || g_generation != Engine::bootGeneration()) {
+        delete g_state;
+        g_state = new HapticState();
+        g_generation = Engine::bootGeneration();
+        Engine::AtShutdown([] {
+            delete g_state;
+            g_state = nullptr;
+        });
+    }
+    return g_state;
+}
+
+bool IsPreset(HapticPreset preset) {
+    const int value = static_cast<int>(preset);
+    return value >= static_cast<int>(HapticPreset::Selection) &&
+           value <= static_cast<int>(HapticPreset::Warning);
+}
+
+}  // namespace
+
+const char* HapticPresetName(HapticPreset preset) {
+    switch (preset) {
+        case HapticPreset::Selection:
+            return "Selection";
+        case HapticPreset::Success:
+            return "Success";
+        case HapticPreset::Failure:
+            return "Failure";
+        case HapticPreset::LightImpact:
+            return "LightImpact";
+        case HapticPreset::MediumImpact:
+            return "MediumImpact";
+        case HapticPreset::HeavyImpact:
+            return "HeavyImpact";
+        case HapticPreset::RigidImpact:
+            return "RigidImpact";
+        case HapticPreset::SoftImpact:
+            return "SoftImpact";
+        case HapticPreset::Warning:
+            return "Warning";
+    }
+    return "?";
+}
+
+void HapticLog::Play(HapticPreset preset) {
+    entries_.push_back({preset, Time::realtimeSinceStartupAsDouble(), Time::frameCount()});
+}
+
+int HapticLog::Count(HapticPreset preset) const {
+    int n = 0;
+    for (const Entry& e : entries_)
+        n += e.preset == preset ? 1 : 0;
+    return n;
+}
+
+void Haptics::Play(HapticPreset preset) {
+    if (!IsPreset(preset)) {
+        Debug::LogWarning("Haptics.Play: there is no haptic preset " +
+                          std::to_string(static_cast<int>(preset)));
+        return;
+    }
+    HapticState* s = State();
+    if (s == nullptr) return;
+    HapticDevice& device = s->output();
+    if (!device.supportsHaptics()) return;
+    device.Play(preset);
+}
+
+bool Haptics::SupportsHaptics() {
+    HapticState* s = State();
+    return s != nullptr && s->output().supportsHaptics();
+}
+
+void Haptics::UseDevice(HapticDevice* device) {
+    if (HapticState* s = State()) s->device = device;
+}
+
+HapticLog& Haptics::log() {
+    static HapticLog idle;  // between boots: nothing is played there
+    HapticState* s = State();
+    return s != nullptr ? s->recorder : idle;
+}
