@@ -5,22 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "game/session/GameScenes.h"
+#include "game/session/PlaySceneController.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/InputScript.h"
 #include "platform/Scene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
-
-namespace {
-
-// Stands in for the game's first scene until the start-up sequence exists.
-void BuildPlaceholderMain(Scene) {
-    GameObject* root = GameObject::Create("Main");
-    root->SetTag("Untagged");
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Stickfolk: steer a crowd of stickmen along the road."};
@@ -30,6 +22,7 @@ int main(int argc, char** argv) {
     std::optional<uint32_t> seed;
     std::string dataDir;
     bool dev = false;
+    std::string inputScript;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_option("--frames", frames, "Frames to run before exiting (headless)")
         ->check(CLI::NonNegativeNumber);
@@ -39,6 +32,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir,
                    "Folder for saved data (default: $XDG_DATA_HOME/stickfolk)");
     cli.add_flag("--dev", dev, "Development build: debug tools and checks on");
+    cli.add_option("--input-script", inputScript,
+                   "Play timed input from a JSON file (format: platform/InputScript.h)");
     CLI11_PARSE(cli, argc, argv);
 
     if (!headless) {
@@ -51,9 +46,12 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir;
     if (dev) options.developmentBuild = true;
     Engine::Boot(backend, options);
+    // A bad script is logged and plays nothing; the run goes on without it.
+    if (!inputScript.empty()) InputScript::Play(inputScript);
 
-    SceneManager::RegisterScene("Main", &BuildPlaceholderMain);
-    SceneManager::LoadScene("Main");
+    // The play scene opens first until the start-up sequence ("Main") exists.
+    RegisterGameScenes();
+    SceneManager::LoadScene(PlaySceneController::GAMEPLAY_SCENE);
 
     for (int i = 0; i < frames && !Application::quitRequested(); ++i)
         Engine::Frame(dt);

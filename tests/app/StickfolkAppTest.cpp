@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -36,10 +38,39 @@ TEST(StickfolkApp, RunsHeadlessFramesAndExitsCleanly) {
     std::filesystem::remove_all(dir);
 }
 
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(StickfolkApp, OpensThePlaySceneOnTheStoredStageAndATapStartsTheRun) {
+    const auto dir = std::filesystem::temp_directory_path() / "stickfolk-app-stage41";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "prefs.json")
+        << R"({"PlayerProgress": "{\"SaveName\":\"PlayerProgress\",\"UnlockedLevel\":41,\"TimePlayedPerLevel\":1}"})";
+    std::ofstream(dir / "tap.json") << R"([{"time": 2.0, "type": "down", "fx": 0.5, "fy": 0.4},
+                                           {"time": 2.2, "type": "up"}])";
+    const GameRun run = RunGame("--headless --data-dir " + dir.string() +
+                                " --frames 300 --input-script " + (dir / "tap.json").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("LevelMaker: building stage asset 1"), std::string::npos)
+        << run.output;
+    const std::string analytics = ReadFile(dir / "analytics.jsonl");
+    EXPECT_NE(analytics.find(R"({"event":"Home_Show","params":{"stage_id":41}})"),
+              std::string::npos)
+        << analytics;
+    EXPECT_NE(analytics.find(R"({"event":"Home_Btn_TapToPlay_Tap","params":{"stage_id":41}})"),
+              std::string::npos)
+        << analytics;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(StickfolkApp, HelpListsTheOptionsAndBadOptionsFail) {
     const GameRun help = RunGame("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--dev"}) {
+    for (const char* option :
+         {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--dev", "--input-script"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     EXPECT_NE(RunGame("--frames -3").exitCode, 0);

@@ -16,10 +16,13 @@ public:
 
 class GameEventsManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameEventsManager::DestroyInstance(); }
+    void SetUp() override {
+        GameEventsManager::DestroyInstance();
+        hub = GameEventsManager::Instance();
+    }
     void TearDown() override { GameEventsManager::DestroyInstance(); }
     EngineHarness h;
-    GameEventsManager* hub = GameEventsManager::Instance();
+    GameEventsManager* hub = nullptr;
     Listener* a = GameObject::Create("a")->AddComponent<Listener>();
 };
 

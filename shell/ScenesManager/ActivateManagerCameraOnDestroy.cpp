@@ -1,0 +1,12 @@
+#include "shell/ScenesManager/ActivateManagerCameraOnDestroy.h"
+
+#include "shell/ScenesManager/Manager.h"
+#include "shell/ScenesManager/ManagerObject.h"
+
+namespace Kestrelway::ScenesManager {
+
+void ActivateManagerCameraOnDestroy::OnDestroy() {
+    if (ManagerObject* companion = Manager::Object.Get()) companion->ToggleBackgroundCamera(true);
+}
+
+}  // namespace Kestrelway::ScenesManager

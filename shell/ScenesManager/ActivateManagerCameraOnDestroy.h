@@ -1,0 +1,13 @@
+#pragma once
+// Put on the object of a main scene's own camera: when that object goes, the scene stack's
+// background camera comes back on.
+#include "platform/Component.h"
+
+namespace Kestrelway::ScenesManager {
+
+class ActivateManagerCameraOnDestroy : public ::Component {
+public:
+    void OnDestroy() override;
+};
+
+}  // namespace Kestrelway::ScenesManager

@@ -1,0 +1,44 @@
+#include "shell/ScenesManager/SceneTransitionShield.h"
+
+#include "platform/DOTween.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "shell/ScenesManager/Manager.h"
+
+namespace Kestrelway::ScenesManager {
+
+void SceneTransitionShield::Awake() {
+    Init();
+}
+
+void SceneTransitionShield::Init() {
+    if (initialized) return;
+    m_Image = GetComponent<::Image>();
+    initialized = true;
+}
+
+void SceneTransitionShield::Show() {
+    Init();
+    gameObject()->SetActive(true);
+    ::Image* image = m_Image.Get();
+    if (image == nullptr) return;
+    DOTween::Kill(image);
+    image->SetColor(startColor);
+    DOColor(image, endColor, Manager::sceneFadeDuration).SetUpdate(true);
+}
+
+void SceneTransitionShield::Hide() {
+    Init();
+    ::Image* image = m_Image.Get();
+    if (image == nullptr) return;
+    DOTween::Kill(image);
+    image->SetColor(endColor);
+    Ref<::GameObject> curtain(gameObject());
+    DOColor(image, startColor, Manager::sceneFadeDuration)
+        .SetUpdate(true)
+        .OnComplete(Callback<>([curtain] {
+            if (::GameObject* go = curtain.Get()) go->SetActive(false);
+        }));
+}
+
+}  // namespace Kestrelway::ScenesManager
