@@ -45,3 +45,40 @@ public:
     static int AddSystem(Phase phase, std::function<void()> system);
     static void RemoveSystem(int id);
 };
+
+namespace detail {
+
+// A service that lives for one engine boot (the physics world, the tween runner, input, ...),
+// made on first use. T's constructor registers its frame work with Engine::AddSystem; the
+// instance is freed at Shutdown, after every object is gone, or when a later boot first asks.
+template <class T>
+class PerBootService {
+public:
+    // This boot's instance, or null when none was made yet or no engine runs.
+    static T* Current() {
+        return instance_ != nullptr && generation_ == Engine::bootGeneration() && Engine::isRunning() ? instance_
+                                                                                                       : nullptr;
+    }
+    // This boot's instance, made now if needed; null only when no engine runs.
+    static T* Get() {
+        if (T* live = Current()) return live;
+        if (!Engine::isRunning()) return nullptr;
+        delete instance_;  // an earlier boot's, if its shutdown hook did not run
+        instance_ = nullptr;
+        generation_ = Engine::bootGeneration();
+        const uint64_t generation = generation_;
+        Engine::AtShutdown([generation] {
+            if (generation_ != generation) return;
+            delete instance_;
+            instance_ = nullptr;
+        });
+        instance_ = new T();
+        return instance_;
+    }
+
+private:
+    static inline T* instance_ = nullptr;
+    static inline uint64_t generation_ = 0;
+};
+
+}  // namespace detail
