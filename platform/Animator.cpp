@@ -28,23 +28,17 @@ const char* TypeName(Type type) {
 
 // The enabled animators of this boot, stepped in the after-update phase.
 struct Animators {
+    Animators();
     std::vector<Animator*> items;
     std::vector<detail::ServiceSlot*> slots;
 };
 
-Animators* g_animators = nullptr;
-uint64_t g_generation = 0;
+using Service = detail::PerBootService<Animators>;
 
-Animators* Current() {
-    return g_animators != nullptr && g_generation == Engine::bootGeneration() ? g_animators
-                                                                              : nullptr;
-}
-
-void StepAll() {
-    Animators* list = Current();
-    if (list == nullptr || list->items.empty()) return;
+void StepAll(Animators& list) {
+    if (list.items.empty()) return;
     // Event handlers may enable or disable animators; walk a snapshot, by handle.
-    std::vector<Ref<Animator>> snapshot(list->items.begin(), list->items.end());
+    std::vector<Ref<Animator>> snapshot(list.items.begin(), list.items.end());
     for (const Ref<Animator>& ref : snapshot) {
         Animator* a = ref.Get();
         if (a == nullptr || !a->isActiveAndEnabled()) continue;
@@ -53,29 +47,21 @@ void StepAll() {
     }
 }
 
-Animators& Get() {
-    if (Animators* list = Current()) return *list;
-    delete g_animators;  // an earlier boot's: its animators are gone
-    g_animators = new Animators();
-    g_generation = Engine::bootGeneration();
-    Engine::AddSystem(Engine::Phase::AfterUpdate, StepAll);
-    Engine::AtShutdown([] {
-        delete g_animators;
-        g_animators = nullptr;
-    });
-    return *g_animators;
+Animators::Animators() {
+    Service::AddSystem(Engine::Phase::AfterUpdate, StepAll);
 }
 
 void Register(Animator* a, detail::ServiceSlot& slot) {
     if (slot.registered()) return;
-    Animators& list = Get();
-    slot.index = static_cast<int>(list.items.size());
-    list.items.push_back(a);
-    list.slots.push_back(&slot);
+    Animators* list = Service::Get();
+    if (list == nullptr) return;
+    slot.index = static_cast<int>(list->items.size());
+    list->items.push_back(a);
+    list->slots.push_back(&slot);
 }
 
 void Unregister(detail::ServiceSlot& slot) {
-    Animators* list = Current();
+    Animators* list = Service::Current();
     if (list == nullptr || !slot.registered()) return;
     const auto i = static_cast<size_t>(slot.index);
     list->items[i] = list->items.back();

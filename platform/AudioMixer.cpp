@@ -11,6 +11,18 @@
 #include "platform/Time.h"
 
 struct AudioMixer::State {
+    using Service = detail::PerBootService<State>;
+
+    State() {
+        recorder.Open(AudioFormat{});
+        Engine::AddSystem(Engine::Phase::Input, [] { Step(); });
+        // Not in the destructor: a state an earlier boot left behind may outlive its device.
+        Engine::AtShutdown([] {
+            if (State* s = Service::Current(); s != nullptr && s->device != nullptr)
+                s->device->Close();
+        });
+    }
+
     std::vector<Ref<AudioSource>> sources;
     AudioLog recorder;
     AudioDevice* device = nullptr;  // null: the recorder
@@ -73,25 +85,8 @@ bool ValidFormat(const AudioFormat& format) {
 
 }  // namespace
 
-AudioMixer::State* AudioMixer::current_ = nullptr;
-uint64_t AudioMixer::generation_ = 0;
-
 AudioMixer::State* AudioMixer::state() {
-    if (!Engine::isRunning()) return nullptr;
-    if (current_ == nullptr || generation_ != Engine::bootGeneration()) {
-        // A state from an earlier boot only holds Refs to objects that are gone.
-        delete current_;
-        current_ = new State();
-        generation_ = Engine::bootGeneration();
-        current_->recorder.Open(AudioFormat{});
-        Engine::AddSystem(Engine::Phase::Input, [] { Step(); });
-        Engine::AtShutdown([] {
-            if (current_ != nullptr && current_->device != nullptr) current_->device->Close();
-            delete current_;
-            current_ = nullptr;
-        });
-    }
-    return current_;
+    return State::Service::Get();
 }
 
 void AudioMixer::UseDevice(AudioDevice* device) {

@@ -11,7 +11,6 @@
 // the device wants samples. Without a device of its own the mixer runs on the headless recorder,
 // which keeps every play and stop event for tests.
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -49,9 +48,8 @@ private:
     friend class AudioListener;
 
     struct State;
+    // This boot's state, made on first use; null while the engine is down.
     static State* state();
-    static State* current_;
-    static uint64_t generation_;
     static void Register(AudioSource* source);
     static void Unregister(AudioSource* source);
     static void Report(const AudioSource& source, AudioEvent::Kind kind, const AudioClip* clip,

@@ -9,10 +9,12 @@
 // Fixed steps consume scaled time in steps of Time::fixedDeltaTime, at most
 // Time::kMaximumFixedStepsPerFrame a frame; a frame advances game time by at most
 // Time::maximumDeltaTime.
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 class Backend;
 
@@ -49,36 +51,63 @@ public:
 namespace detail {
 
 // A service that lives for one engine boot (the physics world, the tween runner, input, ...),
-// made on first use. T's constructor registers its frame work with Engine::AddSystem; the
-// instance is freed at Shutdown, after every object is gone, or when a later boot first asks.
+// made on first use. T's constructor registers its frame work, with AddSystem below or with
+// Engine::AddSystem; the instance is freed at Shutdown, after every object is gone, or when a
+// later boot first asks.
+//
+// The freeing hook is registered once T is made, so shutdown hooks of T's constructor (and of
+// services it makes first) run while T is still there. While T is being made or freed, Current()
+// answers null: nothing reaches a half-built or half-gone instance. T asking for itself while
+// being made is a programmer error, and in a release build answers null rather than recursing.
 template <class T>
 class PerBootService {
 public:
     // This boot's instance, or null when none was made yet or no engine runs.
     static T* Current() {
-        return instance_ != nullptr && generation_ == Engine::bootGeneration() && Engine::isRunning() ? instance_
-                                                                                                       : nullptr;
+        return instance_ != nullptr && generation_ == Engine::bootGeneration() &&
+                       Engine::isRunning()
+                   ? instance_
+                   : nullptr;
     }
     // This boot's instance, made now if needed; null only when no engine runs.
     static T* Get() {
         if (T* live = Current()) return live;
         if (!Engine::isRunning()) return nullptr;
-        delete instance_;  // an earlier boot's, if its shutdown hook did not run
-        instance_ = nullptr;
+        assert(!constructing_ && "a per-boot service asked for itself while being made");
+        if (constructing_) return nullptr;
+        Free();  // an earlier boot's, if its shutdown hook did not run
         generation_ = Engine::bootGeneration();
+        constructing_ = true;
+        T* made = new T();
+        constructing_ = false;
+        instance_ = made;
         const uint64_t generation = generation_;
         Engine::AtShutdown([generation] {
-            if (generation_ != generation) return;
-            delete instance_;
-            instance_ = nullptr;
+            if (generation_ == generation) Free();
         });
-        instance_ = new T();
         return instance_;
     }
 
+    // For T's constructor: runs `work` (a member function of T, or a callable taking T&) on this
+    // boot's instance in `phase` of every frame. The system looks the instance up each time
+    // instead of holding `this`, so it can never reach a freed one.
+    template <class F>
+    static int AddSystem(Engine::Phase phase, F work) {
+        return Engine::AddSystem(phase, [work = std::move(work)] {
+            if (T* live = Current()) std::invoke(work, *live);
+        });
+    }
+
 private:
+    static void Free() {
+        T* gone = instance_;
+        instance_ = nullptr;
+        delete gone;
+    }
+
     static inline T* instance_ = nullptr;
     static inline uint64_t generation_ = 0;
+    static inline bool constructing_ = false;
 };
 
 }  // namespace detail

@@ -1,7 +1,6 @@
 #include "platform/EventSystem.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <map>
 
 #include "platform/CanvasGroup.h"
@@ -25,30 +24,10 @@ public:
         bool eligibleForClick = false;
     };
 
-    static UiDispatcher* Current() {
-        if (state_ != nullptr && generation_ == Engine::bootGeneration()) return state_;
-        return nullptr;
-    }
-
-    static UiDispatcher* Get() {
-        if (UiDispatcher* d = Current()) return d;
-        if (!Engine::isRunning()) return nullptr;
+    UiDispatcher() {
         // Input first, so that its phase work (the frame's fingers) runs before ours.
         EnsureInputService();
-        delete state_;
-        state_ = new UiDispatcher();
-        generation_ = Engine::bootGeneration();
-        Engine::AddSystem(Engine::Phase::Input, [] {
-            if (UiDispatcher* d = Current()) d->Frame();
-        });
-        const uint64_t generation = generation_;
-        Engine::AtShutdown([generation] {
-            if (state_ != nullptr && generation_ == generation) {
-                delete state_;
-                state_ = nullptr;
-            }
-        });
-        return state_;
+        PerBootService<UiDispatcher>::AddSystem(Engine::Phase::Input, &UiDispatcher::Frame);
     }
 
     void Frame();
@@ -63,9 +42,6 @@ private:
     void Up(const Finger& finger, Press& press, PointerEventData& data);
 
     std::map<int, Press> presses_;
-
-    static inline UiDispatcher* state_ = nullptr;
-    static inline uint64_t generation_ = 0;
 };
 
 // The first live Selectable at or above the object: the one a press on the object reaches.
@@ -194,6 +170,7 @@ void UiDispatcher::Frame() {
 }  // namespace detail
 
 using detail::UiDispatcher;
+using Dispatcher = detail::PerBootService<UiDispatcher>;
 
 // ---------------------------------------------------------------------------------------------
 // Selectable
@@ -228,7 +205,7 @@ void Selectable::OnPointerUp(const PointerEventData&) {
 
 void Selectable::OnDisable() {
     pressed_ = false;
-    if (UiDispatcher* d = UiDispatcher::Current(); d != nullptr && d->selected.Get() == this)
+    if (UiDispatcher* d = Dispatcher::Current(); d != nullptr && d->selected.Get() == this)
         d->Select(nullptr);
 }
 
@@ -236,7 +213,7 @@ void Selectable::OnDisable() {
 // EventSystem
 
 EventSystem* EventSystem::current() {
-    UiDispatcher* d = UiDispatcher::Current();
+    UiDispatcher* d = Dispatcher::Current();
     if (d == nullptr) return nullptr;
     for (const auto& system : d->systems) {
         if (EventSystem* es = system.Get(); es != nullptr && es->isActiveAndEnabled()) return es;
@@ -251,13 +228,13 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 GameObject* EventSystem::currentSelectedGameObject() const {
-    const UiDispatcher* d = UiDispatcher::Current();
+    const UiDispatcher* d = Dispatcher::Current();
     const Selectable* s = d != nullptr ? d->selected.Get() : nullptr;
     return s != nullptr ? s->gameObject() : nullptr;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* selected) {
-    UiDispatcher* d = UiDispatcher::Get();
+    UiDispatcher* d = Dispatcher::Get();
     if (d == nullptr) return;
     Selectable* s = nullptr;
     if (selected != nullptr) {
@@ -269,11 +246,11 @@ void EventSystem::SetSelectedGameObject(GameObject* selected) {
 }
 
 void EventSystem::OnEnable() {
-    if (UiDispatcher* d = UiDispatcher::Get()) d->systems.push_back(Ref<EventSystem>(this));
+    if (UiDispatcher* d = Dispatcher::Get()) d->systems.push_back(Ref<EventSystem>(this));
 }
 
 void EventSystem::OnDisable() {
-    if (UiDispatcher* d = UiDispatcher::Current()) {
+    if (UiDispatcher* d = Dispatcher::Current()) {
         std::erase_if(d->systems,
                       [this](const Ref<EventSystem>& r) { return r.IsNull() || r.Get() == this; });
     }

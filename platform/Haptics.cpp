@@ -1,7 +1,5 @@
 #include "platform/Haptics.h"
 
-#include <cstdint>
-
 #include "platform/Debug.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
@@ -15,22 +13,7 @@ struct HapticState {
     HapticDevice& output() { return device != nullptr ? *device : recorder; }
 };
 
-HapticState* g_state = nullptr;
-uint64_t g_generation = 0;
-
-HapticState* State() {
-    if (!Engine::isRunning()) return nullptr;
-    if (g_state == nullptr || g_generation != Engine::bootGeneration()) {
-        delete g_state;
-        g_state = new HapticState();
-        g_generation = Engine::bootGeneration();
-        Engine::AtShutdown([] {
-            delete g_state;
-            g_state = nullptr;
-        });
-    }
-    return g_state;
-}
+using HapticService = detail::PerBootService<HapticState>;
 
 bool IsPreset(HapticPreset preset) {
     const int value = static_cast<int>(preset);
@@ -81,7 +64,7 @@ void Haptics::Play(HapticPreset preset) {
                           std::to_string(static_cast<int>(preset)));
         return;
     }
-    HapticState* s = State();
+    HapticState* s = HapticService::Get();
     if (s == nullptr) return;
     HapticDevice& device = s->output();
     if (!device.supportsHaptics()) return;
@@ -89,16 +72,16 @@ void Haptics::Play(HapticPreset preset) {
 }
 
 bool Haptics::SupportsHaptics() {
-    HapticState* s = State();
+    HapticState* s = HapticService::Get();
     return s != nullptr && s->output().supportsHaptics();
 }
 
 void Haptics::UseDevice(HapticDevice* device) {
-    if (HapticState* s = State()) s->device = device;
+    if (HapticState* s = HapticService::Get()) s->device = device;
 }
 
 HapticLog& Haptics::log() {
     static HapticLog idle;  // between boots: nothing is played there
-    HapticState* s = State();
+    HapticState* s = HapticService::Get();
     return s != nullptr ? s->recorder : idle;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -25,29 +24,8 @@ struct Injection {
 // The input of one boot: made on first use, thrown away when the engine boots again.
 class InputState {
 public:
-    static InputState* Current() {
-        if (state_ != nullptr && generation_ == Engine::bootGeneration()) return state_;
-        return nullptr;
-    }
-
-    // Null (with a warning) only when no engine is running, so there is no frame to feed.
-    static InputState* Get() {
-        if (InputState* s = Current()) return s;
-        if (!Engine::isRunning()) return nullptr;
-        delete state_;  // from an earlier boot; its listeners and fingers are gone with it
-        state_ = new InputState();
-        generation_ = Engine::bootGeneration();
-        Engine::AddSystem(Engine::Phase::Input, [] {
-            if (InputState* s = Current()) s->Frame();
-        });
-        const uint64_t generation = generation_;
-        Engine::AtShutdown([generation] {
-            if (state_ != nullptr && generation_ == generation) {
-                delete state_;
-                state_ = nullptr;
-            }
-        });
-        return state_;
+    InputState() {
+        PerBootService<InputState>::AddSystem(Engine::Phase::Input, &InputState::Frame);
     }
 
     void Frame();
@@ -78,10 +56,9 @@ private:
     }
 
     std::vector<Injection> queue_;
-
-    static inline InputState* state_ = nullptr;
-    static inline uint64_t generation_ = 0;
 };
+
+using InputService = PerBootService<InputState>;
 
 bool ValidKey(KeyCode key) {
     const int value = static_cast<int>(key);
@@ -187,7 +164,7 @@ void InputState::Frame() {
 }
 
 void InjectWithState(Injection injection) {
-    InputState* s = InputState::Get();
+    InputState* s = InputService::Get();
     if (s == nullptr) {
         Debug::LogWarning("Input injected while no engine is running; it is dropped.");
         return;
@@ -199,7 +176,7 @@ const std::vector<Finger> kNoFingers;
 const std::string kNoText;
 
 Event<const Finger&>& EventOrSpare(Event<const Finger&> InputState::*member) {
-    if (InputState* s = InputState::Get()) return s->*member;
+    if (InputState* s = InputService::Get()) return s->*member;
     // Without an engine there is nothing to listen to; a fresh spare keeps callers simple.
     Debug::LogWarning(
         "Input: finger events were asked for while no engine is running; "
@@ -212,7 +189,7 @@ Event<const Finger&>& EventOrSpare(Event<const Finger&> InputState::*member) {
 }  // namespace
 
 int AddInputFeed(std::function<void()> feed) {
-    InputState* s = InputState::Get();
+    InputState* s = InputService::Get();
     if (s == nullptr) return 0;
     const int id = s->nextFeedId_++;
     s->feeds_.emplace_back(id, std::move(feed));
@@ -220,30 +197,31 @@ int AddInputFeed(std::function<void()> feed) {
 }
 
 void RemoveInputFeed(int id) {
-    if (InputState* s = InputState::Current())
+    if (InputState* s = InputService::Current())
         std::erase_if(s->feeds_, [id](const auto& feed) { return feed.first == id; });
 }
 
 void EnsureInputService() {
-    InputState::Get();
+    InputService::Get();
 }
 
 }  // namespace detail
 
+using detail::InputService;
 using detail::InputState;
 
 const std::vector<Finger>& Input::fingers() {
-    const InputState* s = InputState::Current();
+    const InputState* s = InputService::Current();
     return s != nullptr ? s->fingers_ : detail::kNoFingers;
 }
 
 const Finger* Input::GetFinger(int index) {
-    const InputState* s = InputState::Current();
+    const InputState* s = InputService::Current();
     return s != nullptr ? s->FindFinger(index) : nullptr;
 }
 
 bool Input::TryGetPointerPosition(int pointerId, Vector2& position) {
-    const InputState* s = InputState::Current();
+    const InputState* s = InputService::Current();
     if (s == nullptr) return false;
     if (pointerId < 0) pointerId = 0;
     if (const Finger* f = s->FindFinger(pointerId)) {
@@ -275,23 +253,23 @@ bool Input::GetMouseButtonUp(int button) {
 }
 
 bool Input::GetKey(KeyCode key) {
-    const InputState* s = InputState::Current();
+    const InputState* s = InputService::Current();
     return s != nullptr && detail::ValidKey(key) && s->held_[static_cast<size_t>(key)];
 }
 bool Input::GetKeyDown(KeyCode key) {
-    const InputState* s = InputState::Current();
+    const InputState* s = InputService::Current();
     return s != nullptr && detail::ValidKey(key) && s->down_[static_cast<size_t>(key)];
 }
 bool Input::GetKeyUp(KeyCode key) {
-    const InputState* s = InputState::Current();
+    const InputState* s = InputService::Current();
     return s != nullptr && detail::ValidKey(key) && s->up_[static_cast<size_t>(key)];
 }
 bool Input::anyKey() {
-    const InputState* s = InputState::Current();
+    const InputState* s = InputService::Current();
     return s != nullptr && (s->held_.any() || !s->fingers_.empty());
 }
 bool Input::anyKeyDown() {
-    const InputState* s = InputState::Current();
+    const InputState* s = InputService::Current();
     if (s == nullptr) return false;
     if (s->down_.any()) return true;
     return std::any_of(s->fingers_.begin(), s->fingers_.end(),
@@ -299,7 +277,7 @@ bool Input::anyKeyDown() {
 }
 
 const std::string& Input::inputString() {
-    const InputState* s = InputState::Current();
+    const InputState* s = InputService::Current();
     return s != nullptr ? s->text_ : detail::kNoText;
 }
 

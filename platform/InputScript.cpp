@@ -140,37 +140,22 @@ std::string ReadEntry(const nlohmann::json& item, InputScript::Entry& entry) {
 
 class ScriptPlayer {
 public:
-    static ScriptPlayer* Current() {
-        if (player_ != nullptr && generation_ == Engine::bootGeneration()) return player_;
-        return nullptr;
-    }
-
-    static void Start(std::vector<InputScript::Entry> entries, std::string source) {
+    // Replaces whatever this boot's player was playing.
+    void Start(std::vector<InputScript::Entry> entries, std::string source) {
         Stop();
-        delete player_;  // from an earlier boot, or finished
-        player_ = new ScriptPlayer();
-        generation_ = Engine::bootGeneration();
-        player_->entries_ = std::move(entries);
-        player_->source_ = std::move(source);
-        player_->feed_ = detail::AddInputFeed([] {
-            if (ScriptPlayer* p = Current()) p->Feed();
+        entries_ = std::move(entries);
+        source_ = std::move(source);
+        next_ = 0;
+        feed_ = detail::AddInputFeed([] {
+            if (ScriptPlayer* p = detail::PerBootService<ScriptPlayer>::Current()) p->Feed();
         });
-        const uint64_t generation = generation_;
-        Engine::AtShutdown([generation] {
-            if (player_ != nullptr && generation_ == generation) {
-                delete player_;
-                player_ = nullptr;
-            }
-        });
-        Debug::Log("Input script " + Quote(player_->source_) + ": playing " +
-                   std::to_string(player_->entries_.size()) + " entries.");
+        Debug::Log("Input script " + Quote(source_) + ": playing " +
+                   std::to_string(entries_.size()) + " entries.");
     }
 
-    static void Stop() {
-        if (ScriptPlayer* p = Current()) {
-            detail::RemoveInputFeed(p->feed_);
-            p->next_ = p->entries_.size();
-        }
+    void Stop() {
+        detail::RemoveInputFeed(feed_);
+        next_ = entries_.size();
     }
 
     bool playing() const { return next_ < entries_.size(); }
@@ -246,10 +231,9 @@ private:
     std::string source_;
     size_t next_ = 0;
     int feed_ = 0;
-
-    static inline ScriptPlayer* player_ = nullptr;
-    static inline uint64_t generation_ = 0;
 };
+
+using Player = detail::PerBootService<ScriptPlayer>;
 
 }  // namespace
 
@@ -317,15 +301,15 @@ bool InputScript::Play(std::vector<Entry> entries, std::string source) {
         Debug::LogError("Input script " + Quote(source) + ": no engine is running to play it.");
         return false;
     }
-    ScriptPlayer::Start(std::move(entries), std::move(source));
+    Player::Get()->Start(std::move(entries), std::move(source));
     return true;
 }
 
 bool InputScript::isPlaying() {
-    const ScriptPlayer* p = ScriptPlayer::Current();
+    const ScriptPlayer* p = Player::Current();
     return p != nullptr && p->playing();
 }
 
 void InputScript::Stop() {
-    ScriptPlayer::Stop();
+    if (ScriptPlayer* p = Player::Current()) p->Stop();
 }

@@ -11,6 +11,12 @@
 #include "platform/Time.h"
 
 struct PoolManager::State {
+    using Service = detail::PerBootService<State>;
+
+    State() {
+        Engine::AddSystem(Engine::Phase::AfterUpdate, [] { Step(); });
+    }
+
     struct Delayed {
         double due;
         uint64_t order;  // among equal due times, first asked first served
@@ -31,23 +37,8 @@ struct PoolManager::State {
     uint64_t nextOrder = 0;
 };
 
-PoolManager::State* PoolManager::current_ = nullptr;
-uint64_t PoolManager::generation_ = 0;
-
 PoolManager::State* PoolManager::state() {
-    if (!Engine::isRunning()) return nullptr;
-    if (current_ == nullptr || generation_ != Engine::bootGeneration()) {
-        // A state from an earlier boot only holds Refs to objects that are gone.
-        delete current_;
-        current_ = new State();
-        generation_ = Engine::bootGeneration();
-        Engine::AddSystem(Engine::Phase::AfterUpdate, [] { Step(); });
-        Engine::AtShutdown([] {
-            delete current_;
-            current_ = nullptr;
-        });
-    }
-    return current_;
+    return State::Service::Get();
 }
 
 Transform* PoolManager::root() {
@@ -167,8 +158,7 @@ void PoolManager::Own(uint64_t instanceKey, Pool* pool) {
 
 void PoolManager::Disown(uint64_t instanceKey) {
     // Never makes a state: pools of an earlier boot may still be freed after it ended.
-    if (current_ != nullptr && generation_ == Engine::bootGeneration())
-        current_->owners.erase(instanceKey);
+    if (State* s = State::Service::Current()) s->owners.erase(instanceKey);
 }
 
 void PoolManager::ScheduleDespawn(Pool* pool, GameObject* instance, uint32_t life, float delay) {

@@ -60,8 +60,6 @@ private:
     struct State;
     // This boot's state, made on first use; null while the engine is down.
     static State* state();
-    static State* current_;
-    static uint64_t generation_;
     static void Step();
     static void Own(uint64_t instanceKey, Pool* pool);
     static void Disown(uint64_t instanceKey);

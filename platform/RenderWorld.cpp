@@ -165,7 +165,11 @@ private:
     int last_ = -1;
 };
 
+void RenderPhase();
+
 struct World {
+    World() { Engine::AddSystem(Engine::Phase::Render, RenderPhase); }
+
     List<Renderer> renderers{false};  // thousands come and go: O(1) removal
     List<Camera> cameras{true};
     List<TextMesh> texts{true};
@@ -179,28 +183,7 @@ struct World {
     bool gathering = false;
 };
 
-World* g_world = nullptr;
-uint64_t g_generation = 0;
-
-World* Current() {
-    return g_world != nullptr && g_generation == Engine::bootGeneration() ? g_world : nullptr;
-}
-
-void RenderPhase();
-
-World& Get() {
-    if (World* w = Current()) return *w;
-    // A world of an earlier boot points at objects that are gone.
-    delete g_world;
-    g_world = new World();
-    g_generation = Engine::bootGeneration();
-    Engine::AddSystem(Engine::Phase::Render, RenderPhase);
-    Engine::AtShutdown([] {
-        delete g_world;
-        g_world = nullptr;
-    });
-    return *g_world;
-}
+using Service = detail::PerBootService<World>;
 
 // The draws of one camera (null: everything) into `out`. Answers how many draws the camera
 // culled.
@@ -254,12 +237,12 @@ void CountScene(const World& w, RenderStats& s) {
 
 void RenderPhase() {
     detail::UpdateCameraRig();
-    if (World* w = Current()) w->last = RenderWorld::CountFrame();
+    if (World* w = Service::Current()) w->last = RenderWorld::CountFrame();
 }
 
 template <class T>
 std::span<T* const> ItemsOf(List<T> World::*list) {
-    const World* w = Current();
+    const World* w = Service::Current();
     return w != nullptr ? (w->*list).items() : std::span<T* const>();
 }
 
@@ -297,7 +280,7 @@ std::vector<Camera*> RenderWorld::CamerasByDepth() {
 
 void RenderWorld::ForEachBatch(const Camera* camera,
                                const std::function<void(const RenderBatch&)>& draw) {
-    World* w = Current();
+    World* w = Service::Current();
     if (w == nullptr) return;
     // The draw callback may ask for another walk; that one gets buffers of its own.
     Grouping local;
@@ -318,7 +301,7 @@ void RenderWorld::ForEachBatch(const Camera* camera,
 }
 
 RenderStats RenderWorld::Count(const Camera* camera) {
-    World* w = Current();
+    World* w = Service::Current();
     if (w == nullptr) return {};
     RenderStats s = CountOne(*w, camera);
     s.cameras = camera != nullptr ? 1 : 0;
@@ -327,7 +310,7 @@ RenderStats RenderWorld::Count(const Camera* camera) {
 }
 
 RenderStats RenderWorld::CountFrame() {
-    World* w = Current();
+    World* w = Service::Current();
     if (w == nullptr) return {};
     RenderStats total;
     for (const Camera* camera : CamerasByDepth()) {
@@ -343,56 +326,56 @@ RenderStats RenderWorld::CountFrame() {
 
 const RenderStats& RenderWorld::lastFrame() {
     static const RenderStats kNothing;
-    const World* w = Current();
+    const World* w = Service::Current();
     return w != nullptr ? w->last : kNothing;
 }
 
 namespace detail {
 
 void RenderRegistry::Add(Renderer* r, ServiceSlot& slot) {
-    Get().renderers.Add(r, slot);
+    if (World* w = Service::Get()) w->renderers.Add(r, slot);
 }
 void RenderRegistry::Remove(Renderer*, ServiceSlot& slot) {
-    if (World* w = Current()) w->renderers.Remove(slot);
+    if (World* w = Service::Current()) w->renderers.Remove(slot);
 }
 void RenderRegistry::Add(Camera* c, ServiceSlot& slot) {
-    Get().cameras.Add(c, slot);
+    if (World* w = Service::Get()) w->cameras.Add(c, slot);
 }
 void RenderRegistry::Remove(Camera*, ServiceSlot& slot) {
-    if (World* w = Current()) w->cameras.Remove(slot);
+    if (World* w = Service::Current()) w->cameras.Remove(slot);
 }
 void RenderRegistry::Add(TextMesh* t, ServiceSlot& slot) {
-    Get().texts.Add(t, slot);
+    if (World* w = Service::Get()) w->texts.Add(t, slot);
 }
 void RenderRegistry::Remove(TextMesh*, ServiceSlot& slot) {
-    if (World* w = Current()) w->texts.Remove(slot);
+    if (World* w = Service::Current()) w->texts.Remove(slot);
 }
 void RenderRegistry::Add(Light* l, ServiceSlot& slot) {
-    Get().lights.Add(l, slot);
+    if (World* w = Service::Get()) w->lights.Add(l, slot);
 }
 void RenderRegistry::Remove(Light*, ServiceSlot& slot) {
-    if (World* w = Current()) w->lights.Remove(slot);
+    if (World* w = Service::Current()) w->lights.Remove(slot);
 }
 void RenderRegistry::Add(VirtualCamera* v, ServiceSlot& slot) {
-    Get().virtualCameras.Add(v, slot);
+    if (World* w = Service::Get()) w->virtualCameras.Add(v, slot);
 }
 void RenderRegistry::Remove(VirtualCamera*, ServiceSlot& slot) {
-    if (World* w = Current()) w->virtualCameras.Remove(slot);
+    if (World* w = Service::Current()) w->virtualCameras.Remove(slot);
 }
 void RenderRegistry::Add(CameraBrain* b, ServiceSlot& slot) {
-    Get().brains.Add(b, slot);
+    if (World* w = Service::Get()) w->brains.Add(b, slot);
 }
 void RenderRegistry::Remove(CameraBrain*, ServiceSlot& slot) {
-    if (World* w = Current()) w->brains.Remove(slot);
+    if (World* w = Service::Current()) w->brains.Remove(slot);
 }
 void RenderRegistry::Add(ParticleSystem* p, ServiceSlot& slot) {
-    Get().particles.Add(p, slot);
+    if (World* w = Service::Get()) w->particles.Add(p, slot);
 }
 void RenderRegistry::Remove(ParticleSystem*, ServiceSlot& slot) {
-    if (World* w = Current()) w->particles.Remove(slot);
+    if (World* w = Service::Current()) w->particles.Remove(slot);
 }
 void RenderRegistry::EnsureRunning() {
-    Get();
+    Service::Get();
 }
 
 }  // namespace detail

@@ -9,36 +9,22 @@ namespace detail {
 
 namespace {
 
-TweenRunner* instance = nullptr;
-uint64_t instanceBoot = 0;
 uint64_t lastId = 0;
 
 }  // namespace
 
 TweenRunner* TweenRunner::Existing() {
-    if (instance == nullptr || !Engine::isRunning() || instanceBoot != Engine::bootGeneration())
-        return nullptr;
-    return instance;
+    return PerBootService<TweenRunner>::Current();
 }
 
 TweenRunner* TweenRunner::Get() {
-    if (TweenRunner* runner = Existing()) return runner;
-    if (!Engine::isRunning()) {
-        Debug::LogWarning("Tweens need a running engine; no tween was made");
-        return nullptr;
-    }
-    // Left from a boot whose shutdown never ran: its objects are gone, and so are its tweens.
-    delete instance;
-    instance = new TweenRunner();
-    instanceBoot = Engine::bootGeneration();
-    Engine::AddSystem(Engine::Phase::AfterUpdate, [] {
-        if (TweenRunner* runner = Existing()) runner->Update();
-    });
-    Engine::AtShutdown([] {
-        delete instance;
-        instance = nullptr;
-    });
-    return instance;
+    if (TweenRunner* runner = PerBootService<TweenRunner>::Get()) return runner;
+    Debug::LogWarning("Tweens need a running engine; no tween was made");
+    return nullptr;
+}
+
+TweenRunner::TweenRunner() {
+    PerBootService<TweenRunner>::AddSystem(Engine::Phase::AfterUpdate, &TweenRunner::Update);
 }
 
 TweenRunner::~TweenRunner() = default;

@@ -24,6 +24,9 @@
 
 namespace detail {
 
+template <class T>
+class PerBootService;
+
 class TweenRunner {
 public:
     // The runner of this boot, made now if need be; null, with a warning, when no engine runs.
@@ -52,7 +55,8 @@ public:
     ~TweenRunner();
 
 private:
-    TweenRunner() = default;
+    friend class PerBootService<TweenRunner>;
+    TweenRunner();
     void Update();
     void Forget(TweenCore* core);
 

@@ -24,35 +24,15 @@ public:
         uint64_t sequence;
     };
 
-    static CanvasRegistry* Current() {
-        if (registry_ != nullptr && generation_ == Engine::bootGeneration()) return registry_;
-        return nullptr;
-    }
-
-    static CanvasRegistry* Get() {
-        if (CanvasRegistry* r = Current()) return r;
-        if (!Engine::isRunning()) return nullptr;
-        delete registry_;  // an earlier boot's canvases are gone
-        registry_ = new CanvasRegistry();
-        generation_ = Engine::bootGeneration();
+    CanvasRegistry() {
         Engine::AddSystem(Engine::Phase::Render, [] { UiLayout::UpdateLayout(); });
-        const uint64_t generation = generation_;
-        Engine::AtShutdown([generation] {
-            if (registry_ != nullptr && generation_ == generation) {
-                delete registry_;
-                registry_ = nullptr;
-            }
-        });
-        return registry_;
     }
 
     std::vector<Entry> entries;
     uint64_t nextSequence = 1;
-
-private:
-    static inline CanvasRegistry* registry_ = nullptr;
-    static inline uint64_t generation_ = 0;
 };
+
+using Canvases = PerBootService<CanvasRegistry>;
 
 }  // namespace
 }  // namespace detail
@@ -132,13 +112,13 @@ bool DrawnBefore(const CanvasRegistry::Entry* a, const CanvasRegistry::Entry* b)
 }  // namespace
 
 void RegisterCanvas(Canvas* canvas) {
-    CanvasRegistry* r = CanvasRegistry::Get();
+    CanvasRegistry* r = Canvases::Get();
     if (r == nullptr) return;
     r->entries.push_back({Ref<Canvas>(canvas), r->nextSequence++});
 }
 
 void UnregisterCanvas(Canvas* canvas) {
-    CanvasRegistry* r = CanvasRegistry::Current();
+    CanvasRegistry* r = Canvases::Current();
     if (r == nullptr) return;
     std::erase_if(r->entries, [canvas](const CanvasRegistry::Entry& e) {
         return e.canvas.IsNull() || e.canvas.Get() == canvas;
@@ -147,11 +127,12 @@ void UnregisterCanvas(Canvas* canvas) {
 
 }  // namespace detail
 
+using detail::Canvases;
 using detail::CanvasRegistry;
 
 std::vector<Canvas*> UiLayout::SortedCanvases() {
     std::vector<Canvas*> out;
-    CanvasRegistry* r = CanvasRegistry::Current();
+    CanvasRegistry* r = Canvases::Current();
     if (r == nullptr) return out;
     std::vector<const CanvasRegistry::Entry*> live;
     for (const auto& e : r->entries) {

@@ -368,6 +368,12 @@ TEST_F(AudioTest, ABackendDeviceGetsTheMixAndTheEvents) {
     EXPECT_EQ(AudioMixer::log().Count(Kind::Play), 1);  // the recorder hears it too
     AudioMixer::UseDevice(nullptr);
     EXPECT_EQ(speakers.closes, 1);
+
+    // Shutting down lets go of the device; the next boot starts on the recorder again.
+    AudioMixer::UseDevice(&speakers);
+    h.Restart();
+    EXPECT_EQ(speakers.closes, 2);
+    EXPECT_EQ(&AudioMixer::device(), &AudioMixer::log());
 }
 
 TEST_F(AudioTest, CopiesTakeTheSettingsButStartSilentAndMisuseIsLogged) {
