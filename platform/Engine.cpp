@@ -305,24 +305,37 @@ void EngineCore::RefreshActivation(GameObject* go) {
     }
 }
 
-void EngineCore::Activate(GameObject* go) {
+void EngineCore::MarkActive(GameObject* go, std::vector<Ref<GameObject>>& order) {
     go->activeInHierarchy_ = true;
-    // Index loops throughout: a callback may add components or children.
-    for (size_t i = 1; i < go->components_.size(); ++i) {
-        if (!go->activeInHierarchy_) return;  // a callback deactivated it; that call did the rest
-        Component* c = go->components_[i].get();
-        if (c->destroying_) continue;
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->Awake();
-            if (!go->activeInHierarchy_) return;
+    order.emplace_back(go);
+    for (GameObject* child : go->children_) {
+        if (child->activeSelf_ && !child->suspended_ && !child->destroying_ &&
+            !child->activeInHierarchy_) {
+            MarkActive(child, order);
         }
-        if (c->enabled_ && !c->live_) Enable(c);
     }
-    const std::vector<GameObject*> children = go->children_;
-    for (GameObject* child : children) {
-        if (!go->activeInHierarchy_) return;
-        if (child->parent_ == go) RefreshActivation(child);
+}
+
+void EngineCore::Activate(GameObject* go) {
+    // The whole hierarchy is active before anyone hears of it, so that an Awake or OnEnable may
+    // start routines on, or enable, objects further down that have not woken yet.
+    std::vector<Ref<GameObject>> order;
+    MarkActive(go, order);
+    for (const Ref<GameObject>& ref : order) {
+        GameObject* g = ref.Get();
+        if (g == nullptr) continue;
+        // Index loop: a callback may add components.
+        for (size_t i = 1; i < g->components_.size(); ++i) {
+            if (!g->activeInHierarchy_) break;  // a callback deactivated it; that call did the rest
+            Component* c = g->components_[i].get();
+            if (c->destroying_) continue;
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+                if (!g->activeInHierarchy_) break;
+            }
+            if (c->enabled_ && !c->live_) Enable(c);
+        }
     }
 }
 
@@ -684,9 +697,10 @@ void EngineCore::ProcessSceneOperations() {
             --load.framesLeft;
             const int total = std::max(1, w.asyncPrepareFrames);
             // Exactly 0.9 once prepared: callers wait for progress >= 0.9.
-            op.progress_ = load.framesLeft == 0 ? 0.9f
-                                                : 0.9f * static_cast<float>(total - load.framesLeft) /
-                                                      static_cast<float>(total);
+            op.progress_ = load.framesLeft == 0
+                               ? 0.9f
+                               : 0.9f * static_cast<float>(total - load.framesLeft) /
+                                     static_cast<float>(total);
         }
         if (load.framesLeft == 0 && op.allowSceneActivation_) {
             LoadNow(load.name, load.mode);

@@ -135,6 +135,7 @@ public:
 
 private:
     static void Activate(GameObject* go);
+    static void MarkActive(GameObject* go, std::vector<Ref<GameObject>>& order);
     static void Deactivate(GameObject* go);
     static void Enable(Component* c);
     static void Disable(Component* c);

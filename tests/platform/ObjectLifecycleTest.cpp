@@ -232,3 +232,42 @@ TEST_F(LifecycleTest, LayersAndTags) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parent's Awake may drive a child that has not woken yet: the whole hierarchy is active first.
+TEST(ActivationOrderTest, AHierarchyIsActiveBeforeItsFirstAwake) {
+    EngineHarness h;
+    struct Child : Component {
+        int ticks = 0;
+        Coroutine Tick() {
+            for (;;) {
+                ++ticks;
+                co_await NextFrame{};
+            }
+        }
+    };
+    struct Parent : Component {
+        Ref<Child> child;
+        bool childActiveInAwake = false;
+        void Awake() override {
+            childActiveInAwake = child->gameObject()->activeInHierarchy();
+            child->StartCoroutine(child->Tick());
+        }
+    };
+    Parent* parent = nullptr;
+    Child* child = nullptr;
+    SceneManager::RegisterScene("Nested", [&](Scene) {
+        parent = GameObject::Create("parent")->AddComponent<Parent>();
+        child = GameObject::Create("child")->AddComponent<Child>();
+        child->transform()->SetParent(parent->transform());
+        parent->child = child;
+    });
+    h.LoadScene("Nested");
+    EXPECT_TRUE(parent->childActiveInAwake);
+    EXPECT_FALSE(h.Logged("couldn't be started"));
+    h.Step(2);
+    EXPECT_EQ(child->ticks, 3);
+}
+
+}  // namespace
