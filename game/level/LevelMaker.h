@@ -1,19 +1,74 @@
 #pragma once
-// Turns a stage asset into the road, the end segment and the stage objects.
+// Turns a stage asset into the road, the end segment and the stage objects, once per scene.
 //
-// For now it only records which stage asset an activation asked for and reports the level length;
-// laying out the road comes with the level builder itself.
+// It always builds something. It uses the asset of the stage asked for when that exists and
+// reads, else stage 0's, and when stage 0 itself is missing or broken a built-in straight
+// 100-unit road with a stair end, so that a run never starts on nothing. Within an asset, bad
+// entries are logged and built safely: a road template that is unknown leaves a gap, a negative
+// length counts as 0, a missing or unusable end segment becomes the stair, and a stage object
+// whose template is not registered is skipped.
+//
+// Road pieces are children of the builder placed in world coordinates, laid end to end along +z
+// from the origin; the end segment is a child at the builder's local position of the road's end;
+// stage objects stand at the scene's root where their templates stand. The builder is expected
+// at the world origin. The crowd's spline follower (the one set here, else the play session's
+// crowd's) is given a straight spline from z = 0 to the end segment.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/level/StageData.h"
 #include "platform/Component.h"
+#include "platform/Spline.h"
+
+class AbstractEndLevelController;
+class RoadSegmentController;
+class SplineFollower;
 
 class LevelMaker : public Component {
 public:
-    void SetUp(int level);
+    // What loadedStage() answers when the built-in road was built.
+    static constexpr int BUILT_IN_STAGE = -1;
+
+    // Set in the scene, optional: the follower that runs along the road. Without it, the play
+    // session's crowd's follower is used.
+    Ref<SplineFollower> _roadFollower;
+
+    // Builds the stage once; a second call is refused with a warning.
+    void SetUp(int stageID);
+
+    const StageData& GetCurrentStageData() const { return _stageData; }
+    StageData& GetCurrentStageData() { return _stageData; }
     // Total road length minus 10 (0 until a road is laid).
     float GetLevelLength() const { return _levelLength; }
-    // The stage asset number SetUp was given; -1 before.
+    // From z = 0 to the end segment; null until SetUp.
+    const std::shared_ptr<Spline>& GetRoadSpline() const { return _roadSpline; }
+
+    // The stage number SetUp was given; -1 before.
     int BuiltStageAsset() const { return _builtStageAsset; }
+    // The asset that was built: the stage asked for, 0 when it fell back, or BUILT_IN_STAGE.
+    int loadedStage() const { return _loadedStage; }
+    const std::vector<Ref<RoadSegmentController>>& roadSegments() const { return _segments; }
+    AbstractEndLevelController* endLevelController() const;
+    const std::vector<Ref<GameObject>>& stageObjects() const { return _stageObjects; }
 
 private:
+    void LoadStageData(int stageID);
+    void GenerateLevel();
+    void PlaceEndSegment(const Vector3& localPosition);
+    void GenerateLevelObject();
+    void HandOverRoadSpline();
+
+    StageData _stageData;
+    std::vector<RoadSegment> _roadSegments;
+    EndLevelSegment _endSegment;
     float _levelLength = 0.0f;
+
+    std::shared_ptr<Spline> _roadSpline;
     int _builtStageAsset = -1;
+    int _loadedStage = BUILT_IN_STAGE;
+    bool _isSetUp = false;
+    std::vector<Ref<RoadSegmentController>> _segments;
+    Ref<AbstractEndLevelController> _endLevelController;
+    std::vector<Ref<GameObject>> _stageObjects;
 };

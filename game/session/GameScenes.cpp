@@ -3,7 +3,10 @@
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/InputManager.h"
 #include "game/level/LevelMaker.h"
+#include "game/level/LevelTemplates.h"
+#include "game/level/RoadMaterial.h"
 #include "game/level/ThemeSetUpController.h"
+#include "game/level/ThemeTemplates.h"
 #include "game/session/GameConstants.h"
 #include "game/session/LoseSceneController.h"
 #include "game/session/PlaySceneController.h"
@@ -13,9 +16,12 @@
 #include "platform/Canvas.h"
 #include "platform/CanvasScaler.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
 #include "platform/LayerMask.h"
 #include "platform/RectTransform.h"
+#include "platform/RenderSettings.h"
 #include "platform/Scene.h"
+#include "platform/SplineFollower.h"
 #include "services/ads/AdsManager.h"
 #include "shell/ScenesManager/Manager.h"
 
@@ -43,11 +49,24 @@ GameObject* Child(GameObject* parent, const char* name, C** out) {
 void BuildGamePlayScene(Scene) {
     GameObject* root = GameObject::Create("PlaySceneController");
     auto* session = root->AddComponent<PlaySceneController>();
-    session->SetCanvas(AddCanvas(root, "PlaySceneCanvas"));
+    Canvas* canvas = AddCanvas(root, "PlaySceneCanvas");
+    session->SetCanvas(canvas);
+
+    // The theme's tint over the whole view, under the interface, letting touches through.
+    GameObject* fog = GameObject::Create("CameraFogEffect");
+    fog->SetLayer(LayerMask::NameToLayer("UI"));
+    auto* fogRect = fog->AddComponent<RectTransform>();
+    auto* fogImage = fog->AddComponent<Image>();
+    fogImage->SetRaycastTarget(false);
+    fog->transform()->SetParent(canvas->transform(), false);
+    fog->transform()->SetAsFirstSibling();
+    fogRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    fogRect->SetSizeDelta({0.0f, 0.0f});
 
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetClearFlags(CameraClearFlags::SolidColor);  // the theme's sky colour shows
     cameraObject->transform()->SetPosition({0.0f, 12.0f, -14.0f});
     cameraObject->transform()->SetEulerAngles({35.0f, 0.0f, 0.0f});
     session->m_Camera = camera;
@@ -66,6 +85,16 @@ void BuildGamePlayScene(Scene) {
     player->SetTag(GameConstants::PLAYER_TAG);
     player->SetLayer(GameConstants::PLAYER_MAIN_LAYER);
     auto* crowd = player->AddComponent<CharacterController>();
+    // Carries the crowd along the road; the level builder hands it the road's spline.
+    player->AddComponent<SplineFollower>();
+
+    theme->_mainRoadMaterial = RoadMaterial();
+    theme->_cameraFogEffect = fogImage;
+    // The theme colours the fog; its reach belongs to the scene.
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogMode(FogMode::Linear);
+    RenderSettings::SetFogStartDistance(60.0f);
+    RenderSettings::SetFogEndDistance(250.0f);
 
     session->_levelMaker = maker;
     session->_themeMaker = theme;
@@ -85,6 +114,8 @@ void BuildResultScene(const char* rootName) {
 
 void RegisterGameScenes() {
     Kestrelway::ScenesManager::RegisterScenesManagerTemplates();
+    RegisterLevelTemplates();
+    RegisterThemeTemplates();
     RegisterAdsManagerTemplate();
     SceneManager::RegisterScene(PlaySceneController::GAMEPLAY_SCENE, &BuildGamePlayScene);
     SceneManager::RegisterScene(

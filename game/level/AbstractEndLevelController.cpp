@@ -1,0 +1,26 @@
+#include "game/level/AbstractEndLevelController.h"
+
+#include "game/session/GameConstants.h"
+#include "game/session/PlaySceneController.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+
+void AbstractEndLevelController::SetUpData(const StageData& stageData) {
+    _stageData = stageData;
+}
+
+void AbstractEndLevelController::StartEndLevel() {
+    if (_isEndLevelStarted) return;
+    _isEndLevelStarted = true;
+    if (PlaySceneController* session = PlaySceneController::Instance())
+        session->PlayerReachEndLevel();
+}
+
+void AbstractEndLevelController::FinishEndLevel() {
+    _isEndLevelEnded = true;
+}
+
+void AbstractEndLevelController::OnTriggerEnter(Collider* other) {
+    if (other != nullptr && other->gameObject()->CompareTag(GameConstants::PLAYER_TAG))
+        StartEndLevel();
+}

@@ -1,0 +1,327 @@
+#include "game/level/LevelAssetCheck.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "game/level/LevelTemplates.h"
+#include "game/level/StageData.h"
+#include "game/level/StageObjectCatalogue.h"
+#include "game/level/ThemeData.h"
+#include "game/session/GameConstants.h"
+#include "platform/Json.h"
+#include "platform/Resources.h"
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+std::string Join(const auto& names) {
+    std::string out;
+    for (const auto& name : names) {
+        if (!out.empty()) out += ", ";
+        out += std::string(name);
+    }
+    return out;
+}
+
+// "StageData_Lv_12.json" with prefix "StageData_Lv_": 12. Leading zeros, signs and anything else
+// are names the game never asks for.
+std::optional<int> NumberedName(const std::string& name, std::string_view prefix) {
+    constexpr std::string_view kExtension = ".json";
+    if (name.size() <= prefix.size() + kExtension.size() || !name.starts_with(prefix) ||
+        !name.ends_with(kExtension)) {
+        return std::nullopt;
+    }
+    const std::string digits =
+        name.substr(prefix.size(), name.size() - prefix.size() - kExtension.size());
+    if (digits.size() > 9 || (digits.size() > 1 && digits.front() == '0') ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    return std::stoi(digits);
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string_view VectorComponents(RecordFieldType type) {
+    switch (type) {
+        case RecordFieldType::Vector2:
+            return "xy";
+        case RecordFieldType::Vector3:
+            return "xyz";
+        case RecordFieldType::Quaternion:
+            return "xyzw";
+        default:
+            return "";
+    }
+}
+
+// Why `value` cannot be a field of `type`; empty when it can.
+std::string ShapeProblem(const json& value, RecordFieldType type) {
+    if (type == RecordFieldType::Int) {
+        return value.is_number_integer()
+                   ? ""
+                   : std::string("expected an integer, found ") + value.type_name();
+    }
+    if (type == RecordFieldType::Float) {
+        return value.is_number() ? ""
+                                 : std::string("expected a number, found ") + value.type_name();
+    }
+    const std::string_view components = VectorComponents(type);
+    std::string expected = "expected an object of the numbers";
+    for (char c : components)
+        expected += std::string(" ") + c;
+    if (!value.is_object() || value.size() != components.size()) return expected;
+    for (char c : components) {
+        const auto it = value.find(std::string(1, c));
+        if (it == value.end() || !it->is_number()) return expected;
+    }
+    return "";
+}
+
+ordered_json Canonical(const json& value, RecordFieldType type) {
+    const auto asFloat = [](const json& number) {
+        return Json::ToValue(static_cast<float>(number.get<double>()));
+    };
+    if (type == RecordFieldType::Int) return ordered_json(value);
+    if (type == RecordFieldType::Float) return asFloat(value);
+    ordered_json out = ordered_json::object();
+    for (char c : VectorComponents(type)) {
+        const std::string name(1, c);
+        out[name] = asFloat(value.at(name));
+    }
+    return out;
+}
+
+bool IsNegative(const json& value) {
+    return value.is_number() && value.get<double>() < 0.0;
+}
+
+}  // namespace
+
+std::string AssetFinding::ToString() const {
+    std::string line = file + ": ";
+    if (isNote) line += "note: ";
+    if (!field.empty()) line += field + ": ";
+    return line + message;
+}
+
+LevelAssetCheck::LevelAssetCheck(IsRegistered isRegistered)
+    : _isRegistered(isRegistered ? std::move(isRegistered)
+                                 : IsRegistered([](std::string_view path) {
+                                       return Resources::IsRegistered(path);
+                                   })) {}
+
+int LevelAssetCheck::problemCount() const {
+    return static_cast<int>(std::count_if(_findings.begin(), _findings.end(),
+                                          [](const AssetFinding& f) { return !f.isNote; }));
+}
+
+int LevelAssetCheck::noteCount() const {
+    return static_cast<int>(_findings.size()) - problemCount();
+}
+
+void LevelAssetCheck::Problem(const std::string& file, std::string field, std::string message) {
+    _findings.push_back({file, std::move(field), std::move(message), false});
+}
+
+void LevelAssetCheck::Note(const std::string& file, std::string field, std::string message) {
+    _findings.push_back({file, std::move(field), std::move(message), true});
+}
+
+void LevelAssetCheck::CheckFolder(const std::filesystem::path& assetRoot) {
+    CheckFiles(assetRoot, "LevelData", "StageData_Lv_", true);
+    CheckFiles(assetRoot, "LevelThemeData", "Theme_data_", false);
+}
+
+void LevelAssetCheck::CheckFiles(const std::filesystem::path& assetRoot, std::string_view folder,
+                                 std::string_view prefix, bool stages) {
+    const std::filesystem::path dir = assetRoot / folder;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        // A game without themes keeps the scene's own look; a game without stages cannot start.
+        if (stages) {
+            Problem(std::string(folder), "", "the folder is missing under " + assetRoot.string());
+        } else {
+            Note(std::string(folder), "", "the folder is missing under " + assetRoot.string());
+        }
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.is_regular_file(ec)) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+
+    bool hasStageZero = false;
+    for (const std::filesystem::path& path : files) {
+        const std::string name = path.filename().string();
+        const std::string file = std::string(folder) + "/" + name;
+        const std::optional<int> number = NumberedName(name, prefix);
+        if (!number) {
+            Problem(file, "",
+                    "never loaded: the game reads " + std::string(prefix) +
+                        "<number>.json, the number in decimal without leading zeros");
+            continue;
+        }
+        hasStageZero = hasStageZero || *number == 0;
+        const std::optional<std::string> text = ReadFile(path);
+        ++_filesChecked;
+        if (!text) {
+            Problem(file, "", "cannot be read");
+            continue;
+        }
+        if (stages) {
+            CheckStageText(*text, file);
+        } else {
+            CheckThemeText(*text, file);
+        }
+    }
+    if (stages && !hasStageZero) {
+        Problem(std::string(folder) + "/" + std::string(prefix) + "0.json", "",
+                "missing: stage 0 is built for every stage that has no asset");
+    }
+}
+
+void LevelAssetCheck::CheckThemeText(std::string_view text, const std::string& file) {
+    json asset;
+    std::string why;
+    if (!Json::Parse(text, asset, &why)) {
+        Problem(file, "", "not valid JSON: " + why);
+        return;
+    }
+    std::vector<std::string> problems;
+    ThemeData::Check(asset, problems);
+    for (std::string& problem : problems)
+        Problem(file, "", std::move(problem));
+}
+
+void LevelAssetCheck::CheckStageText(std::string_view text, const std::string& file) {
+    json asset;
+    std::string why;
+    if (!Json::Parse(text, asset, &why)) {
+        Problem(file, "", "not valid JSON: " + why);
+        return;
+    }
+    StageData stage;
+    StageDataError error;
+    if (!StageData::FromJson(asset, stage, &error)) {
+        Problem(file, error.field,
+                error.reason + " (the stage does not read; the game would build stage 0)");
+        return;
+    }
+
+    if (stage._roadSegments.empty()) Problem(file, "_roadSegments", "the stage has no road");
+    for (size_t i = 0; i < stage._roadSegments.size(); ++i) {
+        const RoadSegment& entry = stage._roadSegments[i];
+        const std::string at = "_roadSegments[" + std::to_string(i) + "]";
+        if (!entry.Segment.empty() && !LevelTemplates::IsRoadSegment(entry.Segment)) {
+            Problem(file, at + ".Segment",
+                    "unknown road-segment template '" + entry.Segment + "' (road pieces are " +
+                        Join(LevelTemplates::ROAD_SEGMENTS) + ", or null for a gap)");
+        }
+        if (entry.Length < 0) {
+            Problem(file, at + ".Length", "negative length " + std::to_string(entry.Length));
+        } else if (entry.Length == 0 && !entry.Segment.empty()) {
+            Problem(file, at + ".Length", "a road piece of length 0");
+        }
+    }
+
+    const EndLevelSegment& end = stage.EndSegment;
+    if (end.Segment.empty()) {
+        Problem(file, "EndSegment.Segment", "no end segment (the game would put the stair)");
+    } else if (!LevelTemplates::IsEndSegment(end.Segment)) {
+        Problem(file, "EndSegment.Segment",
+                "unknown end-segment template '" + end.Segment + "' (ends are " +
+                    Join(LevelTemplates::END_SEGMENTS) + ")");
+    }
+    if (end.BossSurviveTime < 0.0f) Problem(file, "EndSegment.BossSurviveTime", "negative time");
+    if (end.BossTimeBetweenAttack < 0.0f)
+        Problem(file, "EndSegment.BossTimeBetweenAttack", "negative time");
+
+    // One note per template rather than per entry: a stage holds many gates.
+    std::map<std::string, std::vector<std::string>> unregistered;
+    for (size_t i = 0; i < stage.stageObjectsDataList.size(); ++i) {
+        const StageObjectData& entry = stage.stageObjectsDataList[i];
+        const std::string at = "stageObjectsDataList[" + std::to_string(i) + "]";
+        const StageObjectKind* kind = StageObjectCatalogue::Find(entry.ObjectID);
+        if (kind == nullptr) {
+            std::vector<std::string_view> known;
+            for (const StageObjectKind& k : StageObjectCatalogue::Entries())
+                known.push_back(k.ID);
+            Problem(file, at + ".ObjectID",
+                    "'" + entry.ObjectID + "' is no stage object (known: " + Join(known) + ")");
+            continue;
+        }
+        if (!_isRegistered(GameConstants::STAGEOBJECT_PATH + entry.ObjectID))
+            unregistered[entry.ObjectID].push_back(std::to_string(i));
+        CheckStageObject(*kind, entry.ObjectData, file, at + ".ObjectData");
+    }
+    for (const auto& [id, entries] : unregistered) {
+        Note(file, "stageObjectsDataList",
+             "the template '" + std::string(GameConstants::STAGEOBJECT_PATH) + id +
+                 "' is not registered yet; the game skips " +
+                 (entries.size() == 1 ? "entry " : "entries ") + Join(entries));
+    }
+}
+
+void LevelAssetCheck::CheckStageObject(const StageObjectKind& kind, const std::string& text,
+                                       const std::string& file, const std::string& field) {
+    json record;
+    std::string why;
+    if (!Json::Parse(text, record, &why)) {
+        Problem(file, field, "the record does not parse: " + why);
+        return;
+    }
+    if (!record.is_object()) {
+        Problem(file, field,
+                std::string("the record is ") + record.type_name() + ", not a JSON object");
+        return;
+    }
+    bool readable = true;
+    for (const auto& [name, value] : record.items()) {
+        const auto known = std::find_if(kind.record.begin(), kind.record.end(),
+                                        [&](const RecordField& f) { return f.name == name; });
+        if (known == kind.record.end()) {
+            std::vector<std::string_view> names;
+            for (const RecordField& f : kind.record)
+                names.push_back(f.name);
+            Problem(
+                file, field + "." + name,
+                "not a member of the " + std::string(kind.ID) + " record (" + Join(names) + ")");
+            readable = false;
+            continue;
+        }
+        if (std::string shape = ShapeProblem(value, known->type); !shape.empty()) {
+            Problem(file, field + "." + name, shape);
+            readable = false;
+        } else if (known->nonNegative && IsNegative(value)) {
+            Problem(file, field + "." + name, "negative value " + value.dump());
+        }
+    }
+    if (!readable) return;
+
+    ordered_json canonical = ordered_json::object();
+    for (const RecordField& f : kind.record) {
+        const auto it = record.find(std::string(f.name));
+        if (it == record.end()) {
+            Note(file, field, "no " + std::string(f.name) + " member; the object keeps its own");
+            return;
+        }
+        canonical[std::string(f.name)] = Canonical(*it, f.type);
+    }
+    const std::string expected = Json::Dump(canonical);
+    if (expected != text) {
+        Note(file, field, "not written the way ExportData writes it, which is " + expected);
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Checks the level's data assets before they ship: every stage asset under "LevelData" and every
+// theme asset under "LevelThemeData" of an asset folder.
+//
+// A problem is something that builds wrongly or not at all: a file that is not JSON or does not
+// read as its kind of asset, a name the game never loads, a template path or stage-object
+// identifier nobody knows, an object record that does not read, a negative length. A note builds
+// fine but deserves a look: a catalogued stage object whose template is not registered yet (the
+// builder skips it), or a record not written the way ExportData writes it. Stages are read with
+// the game's own reader first, so a stage the game would refuse is reported as such and nothing
+// more is said about it.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct StageObjectKind;
+
+struct AssetFinding {
+    std::string file;   // under the asset folder: "LevelData/StageData_Lv_3.json"
+    std::string field;  // "_roadSegments[2].Length"; empty for the file as a whole
+    std::string message;
+    bool isNote = false;
+
+    // "file: field: message", notes with "note: " before the field.
+    std::string ToString() const;
+};
+
+class LevelAssetCheck {
+public:
+    // Whether a template path is registered; Resources::IsRegistered when none is given.
+    using IsRegistered = std::function<bool(std::string_view path)>;
+
+    explicit LevelAssetCheck(IsRegistered isRegistered = {});
+
+    void CheckFolder(const std::filesystem::path& assetRoot);
+    void CheckStageText(std::string_view text, const std::string& file);
+    void CheckThemeText(std::string_view text, const std::string& file);
+
+    const std::vector<AssetFinding>& findings() const { return _findings; }
+    int problemCount() const;
+    int noteCount() const;
+    int filesChecked() const { return _filesChecked; }
+
+private:
+    void Problem(const std::string& file, std::string field, std::string message);
+    void Note(const std::string& file, std::string field, std::string message);
+    void CheckStageObject(const StageObjectKind& kind, const std::string& record,
+                          const std::string& file, const std::string& field);
+    void CheckFiles(const std::filesystem::path& assetRoot, std::string_view folder,
+                    std::string_view prefix, bool stages);
+
+    IsRegistered _isRegistered;
+    std::vector<AssetFinding> _findings;
+    int _filesChecked = 0;
+};

@@ -1,0 +1,141 @@
+#include "game/level/StageData.h"
+
+#include <utility>
+
+#include "platform/Json.h"
+
+namespace {
+
+using nlohmann::json;
+
+bool Fail(StageDataError* error, std::string field, std::string reason) {
+    if (error != nullptr) *error = {std::move(field), std::move(reason)};
+    return false;
+}
+
+std::string Join(const std::string& path, std::string_view member) {
+    return path.empty() ? std::string(member) : path + "." + std::string(member);
+}
+
+// An absent member keeps `out`; a present one must convert.
+template <class T>
+bool ReadMember(const json& object, std::string_view name, T& out, const std::string& path,
+                StageDataError* error) {
+    const auto it = object.find(name);
+    if (it == object.end()) return true;
+    std::string why;
+    if (Json::Read(*it, out, &why)) return true;
+    return Fail(error, Join(path, name), why);
+}
+
+// A template reference: a resource path, or null (or "") for none.
+bool ReadTemplatePath(const json& object, std::string_view name, std::string& out,
+                      const std::string& path, StageDataError* error) {
+    const auto it = object.find(name);
+    if (it == object.end() || it->is_null()) {
+        if (it != object.end()) out.clear();
+        return true;
+    }
+    if (!it->is_string()) {
+        return Fail(error, Join(path, name),
+                    std::string("expected a template path or null, found ") + it->type_name());
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+bool RequireObject(const json& value, const std::string& path, StageDataError* error) {
+    if (value.is_object()) return true;
+    return Fail(error, path, std::string("expected an object, found ") + value.type_name());
+}
+
+template <class Entry, class ReadEntry>
+bool ReadList(const json& object, std::string_view name, std::vector<Entry>& out,
+              StageDataError* error, ReadEntry readEntry) {
+    const auto it = object.find(name);
+    if (it == object.end()) return true;
+    const std::string path(name);
+    if (!it->is_array()) {
+        return Fail(error, path, std::string("expected an array, found ") + it->type_name());
+    }
+    std::vector<Entry> entries;
+    entries.reserve(it->size());
+    for (size_t i = 0; i < it->size(); ++i) {
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        const json& item = (*it)[i];
+        Entry entry;
+        if (!RequireObject(item, at, error) || !readEntry(item, entry, at)) return false;
+        entries.push_back(std::move(entry));
+    }
+    out = std::move(entries);
+    return true;
+}
+
+}  // namespace
+
+void StageData::SaveStageObjectsData(const std::vector<StageObjectData>& list) {
+    stageObjectsDataList.clear();
+    for (const StageObjectData& entry : list)
+        stageObjectsDataList.push_back(entry);
+}
+
+bool StageData::FromJson(const json& document, StageData& out, StageDataError* error) {
+    if (!RequireObject(document, "", error)) return false;
+    StageData stage = out;
+    const bool read =
+        ReadList(document, "stageObjectsDataList", stage.stageObjectsDataList, error,
+                 [&](const json& item, StageObjectData& entry, const std::string& at) {
+                     return ReadMember(item, "ObjectID", entry.ObjectID, at, error) &&
+                            ReadMember(item, "ObjectData", entry.ObjectData, at, error);
+                 }) &&
+        ReadList(document, "_roadSegments", stage._roadSegments, error,
+                 [&](const json& item, RoadSegment& entry, const std::string& at) {
+                     return ReadTemplatePath(item, "Segment", entry.Segment, at, error) &&
+                            ReadMember(item, "Length", entry.Length, at, error);
+                 });
+    if (!read) return false;
+    if (const auto end = document.find("EndSegment"); end != document.end()) {
+        EndLevelSegment& segment = stage.EndSegment;
+        if (!RequireObject(*end, "EndSegment", error) ||
+            !ReadTemplatePath(*end, "Segment", segment.Segment, "EndSegment", error) ||
+            !ReadMember(*end, "BossSurviveTime", segment.BossSurviveTime, "EndSegment", error) ||
+            !ReadMember(*end, "BossTimeBetweenAttack", segment.BossTimeBetweenAttack, "EndSegment",
+                        error)) {
+            return false;
+        }
+    }
+    out = std::move(stage);
+    return true;
+}
+
+bool StageData::Parse(std::string_view text, StageData& out, StageDataError* error) {
+    json document;
+    std::string why;
+    if (!Json::Parse(text, document, &why)) return Fail(error, "", "not valid JSON: " + why);
+    return FromJson(document, out, error);
+}
+
+nlohmann::ordered_json StageData::ToJson() const {
+    using nlohmann::ordered_json;
+    auto templatePath = [](const std::string& path) {
+        return path.empty() ? ordered_json(nullptr) : ordered_json(path);
+    };
+    ordered_json objects = ordered_json::array();
+    for (const StageObjectData& entry : stageObjectsDataList)
+        objects.push_back({{"ObjectID", entry.ObjectID}, {"ObjectData", entry.ObjectData}});
+    ordered_json road = ordered_json::array();
+    for (const RoadSegment& entry : _roadSegments)
+        road.push_back({{"Segment", templatePath(entry.Segment)}, {"Length", entry.Length}});
+    ordered_json document = ordered_json::object();
+    document["stageObjectsDataList"] = std::move(objects);
+    document["_roadSegments"] = std::move(road);
+    document["EndSegment"] = {
+        {"Segment", templatePath(EndSegment.Segment)},
+        {"BossSurviveTime", Json::ToValue(EndSegment.BossSurviveTime)},
+        {"BossTimeBetweenAttack", Json::ToValue(EndSegment.BossTimeBetweenAttack)}};
+    return document;
+}
+
+std::string StageData::ToJsonText(int indent) const {
+    return Json::Dump(ToJson(), indent);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Every stage-object template the game has, by the identifier stage assets use for it (the
+// template is "LevelObjects/" + ID), with the shape of its record, so that stage assets can be
+// checked before they ship. The level builder itself does not consult it: it builds whatever is
+// registered and skips the rest.
+#include <span>
+#include <string_view>
+
+enum class RecordFieldType { Int, Float, Vector2, Vector3, Quaternion };
+
+struct RecordField {
+    std::string_view name;
+    RecordFieldType type;
+    bool nonNegative = false;  // a length, a count or a duration
+};
+
+struct StageObjectKind {
+    std::string_view ID;
+    std::string_view description;
+    // The record's members in declaration order, which is the order ExportData writes them in.
+    std::span<const RecordField> record;
+};
+
+class StageObjectCatalogue {
+public:
+    static std::span<const StageObjectKind> Entries();
+    // Null for an identifier that is not in the catalogue.
+    static const StageObjectKind* Find(std::string_view ID);
+};

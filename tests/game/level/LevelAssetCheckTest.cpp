@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/level/LevelAssetCheck.h"
+#include "game/level/LevelMaker.h"
+#include "game/level/LevelTemplates.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/backends/headless/EngineHarness.h"
+
+namespace {
+
+std::string Describe(const LevelAssetCheck& check) {
+    std::string out;
+    for (const AssetFinding& f : check.findings())
+        out += f.ToString() + "\n";
+    return out;
+}
+
+bool Found(const LevelAssetCheck& check, const std::string& file, const std::string& field,
+           const std::string& fragment, bool isNote) {
+    for (const AssetFinding& f : check.findings()) {
+        if (f.file == file && f.field == field && f.isNote == isNote &&
+            f.message.find(fragment) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(LevelAssetCheckTest, TheShippedAssetsHaveNoProblemAndBuildWithoutErrors) {
+    EngineHarness h;  // the project's own asset folder
+    RegisterLevelTemplates();
+    LevelAssetCheck check;
+    check.CheckFolder(Resources::assetRoot());
+    EXPECT_EQ(check.problemCount(), 0) << Describe(check);
+    EXPECT_GE(check.filesChecked(), 4);
+
+    // Different lengths, each built from its own asset without a single error.
+    const std::pair<int, float> stages[] = {{0, 100.0f}, {1, 146.0f}, {2, 189.0f}, {3, 250.0f}};
+    for (auto [stage, length] : stages) {
+        SCOPED_TRACE(stage);
+        h.ClearLog();
+        auto* maker = GameObject::Create("LevelMaker")->AddComponent<LevelMaker>();
+        maker->SetUp(stage);
+        EXPECT_EQ(maker->loadedStage(), stage);
+        EXPECT_FLOAT_EQ(maker->GetLevelLength(), length);
+        for (const auto& line : h.log())
+            EXPECT_NE(line.type, LogType::Error) << line.message;
+    }
+}
+
+class LevelAssetCheckFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "LevelData");
+        std::filesystem::create_directories(root / "LevelThemeData");
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    void Write(const std::string& file, const std::string& text) {
+        std::ofstream(root / file) << text;
+    }
+
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("stickfolk-assetcheck-" + std::to_string(::getpid()));
+};
+
+TEST_F(LevelAssetCheckFolderTest, ReportsEachKindOfProblemWithItsFileAndField) {
+    const std::string gate =
+        R"({\"Position\":{\"x\":0.0,\"y\":0.0,\"z\":5.0},\"Rotation\":{\"x\":0.0,\"y\":0.0,\"z\":0.0,\"w\":1.0},)"
+        R"(\"GateMultiplierType\":1,\"Value\":2.0,\"GateSize\":1.0})";
+    Write("LevelData/StageData_Lv_1.json", "{\"_roadSegments\": [");
+    Write("LevelData/StageData_Lv_2.json",
+          R"({"_roadSegments": [{"Segment": "RoadSegments/Straight", "Length": "long"}]})");
+    Write("LevelData/StageData_Lv_3.json", R"({
+        "stageObjectsDataList": [
+            {"ObjectID": "Gate", "ObjectData": "{}"},
+            {"ObjectID": "MultiplierGate", "ObjectData": "{\"Value\": "},
+            {"ObjectID": "MultiplierGate", "ObjectData": "[1]"},
+            {"ObjectID": "JumpPad", "ObjectData": "{\"Position\": {\"x\": 1, \"y\": 0, \"z\": 2}}"},
+            {"ObjectID": "JumpPad", "ObjectData": "{\"NumberOfPads\": 2.5}"},
+            {"ObjectID": "RangerPad", "ObjectData": "{\"BoxesDistance\": -30}"},
+            {"ObjectID": "MultiplierGate", "ObjectData": "{\"Value\": 2}"},
+            {"ObjectID": "MultiplierGate", "ObjectData": ")" +
+                                               gate + R"("}
+        ],
+        "_roadSegments": [
+            {"Segment": "RoadSegments/Curvy", "Length": 10},
+            {"Segment": null, "Length": -5},
+            {"Segment": "RoadSegments/Straight", "Length": 0}
+        ],
+        "EndSegment": {"Segment": "EndSegments/Castle", "BossSurviveTime": -1.0}
+    })");
+    Write("LevelData/StageData_Lv_07.json", "{}");
+    Write("LevelThemeData/Theme_data_0.json", "{oops");
+    Write("LevelThemeData/Theme_data_x.json", "{}");
+
+    // Only the gate's template is registered in this world.
+    LevelAssetCheck check(
+        [](std::string_view path) { return path == "LevelObjects/MultiplierGate"; });
+    check.CheckFolder(root);
+
+    const std::string s1 = "LevelData/StageData_Lv_1.json";
+    const std::string s2 = "LevelData/StageData_Lv_2.json";
+    const std::string s3 = "LevelData/StageData_Lv_3.json";
+    const std::string objects = "stageObjectsDataList";
+    struct Expected {
+        std::string file, field, fragment;
+        bool isNote = false;
+    };
+    const Expected expected[] = {
+        {s1, "", "not valid JSON"},
+        {s2, "_roadSegments[0].Length", "the game would build stage 0"},
+        {s3, "_roadSegments[0].Segment", "unknown road-segment template 'RoadSegments/Curvy'"},
+        {s3, "_roadSegments[1].Length", "negative length -5"},
+        {s3, "_roadSegments[2].Length", "a road piece of length 0"},
+        {s3, "EndSegment.Segment", "unknown end-segment template 'EndSegments/Castle'"},
+        {s3, "EndSegment.BossSurviveTime", "negative time"},
+        {s3, objects + "[0].ObjectID", "'Gate' is no stage object"},
+        {s3, objects + "[1].ObjectData", "the record does not parse"},
+        {s3, objects + "[2].ObjectData", "not a JSON object"},
+        {s3, objects + "[3].ObjectData.Position", "not a member of the JumpPad record (Postion"},
+        {s3, objects + "[4].ObjectData.NumberOfPads", "expected an integer"},
+        {s3, objects + "[5].ObjectData.BoxesDistance", "negative value -30"},
+        {s3, objects + "[6].ObjectData", "no Position member", true},
+        {s3, objects, "'LevelObjects/JumpPad' is not registered yet; the game skips entries 3, 4",
+         true},
+        {s3, objects, "'LevelObjects/RangerPad' is not registered yet; the game skips entry 5",
+         true},
+        {"LevelData/StageData_Lv_07.json", "", "never loaded"},
+        {"LevelData/StageData_Lv_0.json", "", "missing: stage 0 is built for every stage"},
+        {"LevelThemeData/Theme_data_0.json", "", "not valid JSON"},
+        {"LevelThemeData/Theme_data_x.json", "", "never loaded"},
+    };
+    int problems = 0;
+    for (const Expected& e : expected) {
+        EXPECT_TRUE(Found(check, e.file, e.field, e.fragment, e.isNote))
+            << e.file << " " << e.field << " " << e.fragment << "\n"
+            << Describe(check);
+        problems += e.isNote ? 0 : 1;
+    }
+    EXPECT_EQ(check.problemCount(), problems) << "nothing more is reported\n" << Describe(check);
+    EXPECT_FALSE(Found(check, s3, objects + "[7].ObjectData", "", true))
+        << "a record as ExportData writes it draws no note";
+}
+
+TEST_F(LevelAssetCheckFolderTest, ARecordNotWrittenTheWayExportDataWritesItIsANote) {
+    Write("LevelData/StageData_Lv_0.json", R"({
+        "stageObjectsDataList": [{"ObjectID": "JumpPad", "ObjectData":
+            "{\"Rotation\":{\"x\":0,\"y\":0,\"z\":0,\"w\":1},\"Postion\":{\"x\":0,\"y\":0,\"z\":4},\"NumberOfPads\":3}"}],
+        "_roadSegments": [{"Segment": "RoadSegments/Straight", "Length": 10}],
+        "EndSegment": {"Segment": "EndSegments/Stair"}
+    })");
+    LevelAssetCheck check([](std::string_view) { return true; });
+    check.CheckFolder(root);
+    EXPECT_EQ(check.problemCount(), 0) << Describe(check);
+    EXPECT_TRUE(Found(check, "LevelData/StageData_Lv_0.json", "stageObjectsDataList[0].ObjectData",
+                      R"(which is {"Postion":{"x":0.0,"y":0.0,"z":4.0},"Rotation":{"x":0.0,)",
+                      true))
+        << Describe(check);
+}
+
+}  // namespace
