@@ -20,6 +20,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Time.h"
 #include "platform/backends/headless/EngineHarness.h"
+#include "tests/platform/UiTestHelpers.h"
 
 namespace {
 
@@ -29,17 +30,6 @@ protected:
         const std::string path = h.dataDir() + "/" + name;
         std::ofstream(path) << text;
         return path;
-    }
-    Image* MakeImage(Transform* parent, const std::string& name, Rect r) {
-        GameObject* go = GameObject::Create(name);
-        go->transform()->SetParent(parent, false);
-        Image* image = go->AddComponent<Image>();
-        RectTransform* rt = image->rectTransform();
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetSizeDelta({r.width, r.height});
-        rt->SetAnchoredPosition({r.x, r.y});
-        return image;
     }
 
     std::vector<std::string> journal;

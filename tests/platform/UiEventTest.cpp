@@ -20,6 +20,7 @@
 #include "platform/Toggle.h"
 #include "platform/UiLayout.h"
 #include "platform/backends/headless/EngineHarness.h"
+#include "tests/platform/UiTestHelpers.h"
 
 namespace {
 
@@ -35,18 +36,6 @@ protected:
         Canvas* canvas = go->AddComponent<Canvas>();
         canvas->SetSortingOrder(sortingOrder);
         return canvas;
-    }
-    // An image covering `r` of its parent's rectangle (from the parent's bottom-left corner).
-    Image* MakeImage(Transform* parent, const std::string& name, Rect r) {
-        GameObject* go = GameObject::Create(name);
-        go->transform()->SetParent(parent, false);
-        Image* image = go->AddComponent<Image>();
-        RectTransform* rt = image->rectTransform();
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetSizeDelta({r.width, r.height});
-        rt->SetAnchoredPosition({r.x, r.y});
-        return image;
     }
     Button* MakeButton(Transform* parent, const std::string& name, Rect r, int* clicks) {
         Image* image = MakeImage(parent, name, r);
