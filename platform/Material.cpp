@@ -50,12 +50,16 @@ const std::string& Material::GetTexture(std::string_view name) const {
     return t != nullptr ? t->texture : kNoTexture;
 }
 
-void Material::SetTexture(std::string_view name, std::string texture) {
+void Material::EditTexture(std::string_view name, const std::function<void(Texture&)>& edit) {
     const Texture* current = textures_.Find(name);
     Texture t = current != nullptr ? *current : Texture{};
-    t.texture = std::move(texture);
+    edit(t);
     textures_.Set(name, t);
     Touch();
+}
+
+void Material::SetTexture(std::string_view name, std::string texture) {
+    EditTexture(name, [&](Texture& t) { t.texture = std::move(texture); });
 }
 
 Vector2 Material::GetTextureScale(std::string_view name) const {
@@ -64,11 +68,7 @@ Vector2 Material::GetTextureScale(std::string_view name) const {
 }
 
 void Material::SetTextureScale(std::string_view name, Vector2 scale) {
-    const Texture* current = textures_.Find(name);
-    Texture t = current != nullptr ? *current : Texture{};
-    t.scale = scale;
-    textures_.Set(name, t);
-    Touch();
+    EditTexture(name, [&](Texture& t) { t.scale = scale; });
 }
 
 Vector2 Material::GetTextureOffset(std::string_view name) const {
@@ -77,11 +77,7 @@ Vector2 Material::GetTextureOffset(std::string_view name) const {
 }
 
 void Material::SetTextureOffset(std::string_view name, Vector2 offset) {
-    const Texture* current = textures_.Find(name);
-    Texture t = current != nullptr ? *current : Texture{};
-    t.offset = offset;
-    textures_.Set(name, t);
-    Touch();
+    EditTexture(name, [&](Texture& t) { t.offset = offset; });
 }
 
 bool Material::HasProperty(std::string_view name) const {

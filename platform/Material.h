@@ -9,6 +9,7 @@
 // store knows them. Reading a property the material lacks logs a warning and answers a neutral
 // default, never garbage.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,8 @@ public:
 
 private:
     void Touch() { version_ = detail::AssetId::Next(); }
+    // Changes one texture slot (made when missing) and marks the material changed.
+    void EditTexture(std::string_view name, const std::function<void(Texture&)>& edit);
 
     detail::AssetId id_;
     uint64_t version_ = detail::AssetId::Next();
