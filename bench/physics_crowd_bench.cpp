@@ -45,16 +45,22 @@ constexpr float kStep = 0.02f;
 constexpr int kSettleSteps = 100;
 constexpr int kTimedSteps = 200;
 
-// Grid positions (x, z) of n bodies centred on the origin.
+// Grid positions (x, z) of n bodies around the origin: rows of ceil(sqrt(n)), the last one
+// short, all shifted so that their centre of mass is the origin. (Off centre, the whole crowd
+// would swing through the pull's centre for ever, which no internal force can damp.)
 std::vector<Vector2> StartGrid(int n) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-    const float offset = 0.5f * static_cast<float>(side - 1) * kSpacing;
     std::vector<Vector2> out;
     out.reserve(static_cast<size_t>(n));
+    Vector2 sum(0.0f);
     for (int i = 0; i < n; ++i) {
-        out.emplace_back(static_cast<float>(i % side) * kSpacing - offset,
-                         static_cast<float>(i / side) * kSpacing - offset);
+        out.emplace_back(static_cast<float>(i % side) * kSpacing,
+                         static_cast<float>(i / side) * kSpacing);
+        sum += out.back();
     }
+    const Vector2 mean = sum / static_cast<float>(n);
+    for (Vector2& p : out)
+        p -= mean;
     return out;
 }
 

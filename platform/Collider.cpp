@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Collision.h"
 #include "platform/GameObject.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
@@ -41,6 +42,14 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (detail::PhysicsWorld* world = detail::PhysicsWorld::Current()) world->RemoveCollider(this);
+}
+
+GameObject* Collision::gameObject() const {
+    return contact_.otherCollider != nullptr ? contact_.otherCollider->gameObject() : nullptr;
+}
+
+Transform* Collision::transform() const {
+    return contact_.otherCollider != nullptr ? contact_.otherCollider->transform() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -248,6 +257,12 @@ Aabb ShapeBounds(const WorldShape& s) {
         }
     }
     return {s.center, s.center};
+}
+
+float ShapeSize(const WorldShape& s) {
+    if (s.type == ShapeType::Box)
+        return std::min(s.halfExtents.x, std::min(s.halfExtents.y, s.halfExtents.z));
+    return s.radius;
 }
 
 bool CollideShapes(const WorldShape& a, const WorldShape& b, float maxSeparation,

@@ -1,6 +1,7 @@
 #include "platform/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/Collider.h"
@@ -22,6 +23,28 @@ uint64_t worldGeneration_ = 0;
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Clamps and choices of the solver, written as arithmetic: in a crowd they sit right at zero,
+// where a compiler's branch would be mispredicted half the time. Both are exact.
+inline float Positive(float x) {
+    return 0.5f * (x + std::fabs(x));
+}
+inline float Larger(float a, float b) {
+    return a + Positive(b - a);
+}
+// 1 for a positive number (or +0), 0 for a negative one.
+inline float IsPositive(float x) {
+    return 0.5f + 0.5f * std::copysign(1.0f, x);
+}
+
+// The size that a contact's sinkage is measured against: the smaller shape, where a flat box
+// (a plane) does not count.
+float PairSize(float a, float b) {
+    constexpr float kSmallest = 0.01f;
+    if (a < kSmallest) return std::max(b, kSmallest);
+    if (b < kSmallest) return std::max(a, kSmallest);
+    return std::min(a, b);
 }
 
 }  // namespace
@@ -59,7 +82,6 @@ void PhysicsWorld::AddBody(Rigidbody* body) {
     if (body->index_.valid()) return;
     body->index_.value = static_cast<uint32_t>(bodies_.size());
     bodies_.push_back({body});
-    ++bodyVersion_;
     // Colliders at or below the body may belong to it now.
     for (Collider* c : body->gameObject()->GetComponentsInChildren<Collider>(true))
         c->link_.dirty = true;
@@ -72,7 +94,6 @@ void PhysicsWorld::RemoveBody(Rigidbody* body) {
     bodies_[i].rigidbody->index_.value = i;
     bodies_.pop_back();
     body->index_.value = WorldIndex::kNone;
-    ++bodyVersion_;
 }
 
 uint32_t PhysicsWorld::AllocateSlot() {
@@ -156,16 +177,15 @@ void PhysicsWorld::Step(float dt) {
     GatherColliders(dt);
     FindCandidates(settings);
     BuildContacts(dt);
-    SolveVelocities(dt);
-    SolvePositions(dt);
+    Solve(dt);
     WriteBack(dt);
+    FinishTriggers();
     FinishContacts();
     PrepareQueries();
-    lastDt_ = dt;
     ++stats_.steps;
     stats_.boxTests = grid_.boxTests();
     stats_.candidates = static_cast<uint32_t>(candidates_.size());
-    stats_.contacts = static_cast<uint32_t>(contacts_.size());
+    stats_.contacts = static_cast<uint32_t>(contactExtras_.size());
     stats_.bodies = static_cast<uint32_t>(bodies_.size());
     stats_.colliders = static_cast<uint32_t>(colliders_.size());
     stats_.cellSize = grid_.baseCellSize();
@@ -174,10 +194,8 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
     const size_t n = bodies_.size();
+    solverBodies_.resize(n + 1);
     position_.resize(n + 1);
-    velocity_.resize(n + 1);
-    inverseMass_.resize(n + 1);
-    displacement_.resize(n + 1);
     kinematic_.resize(n + 1);
     for (size_t i = 0; i < n; ++i) {
         Rigidbody* rb = bodies_[i].rigidbody;
@@ -187,36 +205,56 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
             rb->hasMoveTarget_ = false;
         }
         const Vector3 p = t->position();
-        Vector3 v(0.0f), w(0.0f);
+        SolverBody& b = solverBodies_[i];
+        b = SolverBody{};
+        Vector3 velocity(0.0f), pull(0.0f), inverseMass(0.0f);
         if (rb->isKinematic_) {
-            if (rb->hasMoveTarget_) v = (rb->moveTarget_ - p) / dt;
+            if (rb->hasMoveTarget_) velocity = (rb->moveTarget_ - p) / dt;
             rb->hasMoveTarget_ = false;
             kinematic_[i] = 1;
         } else {
-            const Vector3 pull = rb->useGravity_ ? rb->acceleration_ + gravity : rb->acceleration_;
-            v = (rb->velocity_ + rb->velocityChange_ + pull * dt) / (1.0f + rb->drag_ * dt);
-            w = Vector3(1.0f / rb->mass_);
+            velocity = rb->velocity_ + rb->velocityChange_;
+            pull = rb->useGravity_ ? rb->acceleration_ + gravity : rb->acceleration_;
+            inverseMass = Vector3(1.0f / rb->mass_);
+            b.damping = rb->drag_;
             const RigidbodyConstraints c = rb->constraints_;
-            if (HasAny(c, RigidbodyConstraints::FreezePositionX)) v.x = w.x = 0.0f;
-            if (HasAny(c, RigidbodyConstraints::FreezePositionY)) v.y = w.y = 0.0f;
-            if (HasAny(c, RigidbodyConstraints::FreezePositionZ)) v.z = w.z = 0.0f;
-            if (!Finite(v) || !Finite(p)) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const auto flag = static_cast<RigidbodyConstraints>(
+                    static_cast<uint32_t>(RigidbodyConstraints::FreezePositionX) << axis);
+                if (HasAny(c, flag)) velocity[axis] = pull[axis] = inverseMass[axis] = 0.0f;
+            }
+            if (!Finite(velocity) || !Finite(p)) {
                 Debug::LogError("Rigidbody on '" + rb->name() +
                                 "' reached a non-finite state; it is stopped");
-                v = Vector3(0.0f);
+                velocity = Vector3(0.0f);
             }
             kinematic_[i] = 0;
         }
+        b.SetVelocity(velocity);
+        b.gx = pull.x;
+        b.gy = pull.y;
+        b.gz = pull.z;
+        b.wx = inverseMass.x;
+        b.wy = inverseMass.y;
+        b.wz = inverseMass.z;
         rb->acceleration_ = Vector3(0.0f);
         rb->velocityChange_ = Vector3(0.0f);
         position_[i] = p;
-        velocity_[i] = v;
-        inverseMass_[i] = w;
-        displacement_[i] = Vector3(0.0f);
     }
     // The last entry is the static world: it never moves and nothing moves it.
-    position_[n] = velocity_[n] = inverseMass_[n] = displacement_[n] = Vector3(0.0f);
+    solverBodies_[n] = SolverBody{};
+    position_[n] = Vector3(0.0f);
     kinematic_[n] = 1;
+}
+
+// How far a body may get within the step: its velocity carries it, and its acceleration a
+// little further. A body pressed into a crowd is accelerated hard and goes nowhere, so the
+// acceleration's share is bounded: what a body gains beyond it sinks in for a step before its
+// contact is found, and the contact then pushes it out.
+float PhysicsWorld::Reach(uint32_t body, float dt) const {
+    const SolverBody& b = solverBodies_[body];
+    const float accelerated = glm::length(Vector3(b.gx, b.gy, b.gz)) * dt * dt;
+    return glm::length(b.velocity()) * dt + std::min(accelerated, kAccelerationReach);
 }
 
 void PhysicsWorld::GatherColliders(float dt) {
@@ -243,7 +281,7 @@ void PhysicsWorld::GatherColliders(float dt) {
         if (body != none) {
             flags |= kHasBody;
             if (kinematic_[body] == 0) flags |= kDynamic;
-            margin += glm::length(velocity_[body]) * dt;
+            margin += Reach(body, dt);
         }
         box.min -= Vector3(margin);
         box.max += Vector3(margin);
@@ -263,9 +301,9 @@ void PhysicsWorld::GatherColliders(float dt) {
     float cell = 1.0f;
     if (sampled > 0) {
         std::nth_element(extents, extents + sampled / 2, extents + sampled);
-        // Twice the typical extent: a typical collider covers one or two cells a side and
-        // shares them with few others.
-        cell = 2.0f * extents[sampled / 2];
+        // A little more than the typical extent: a typical collider covers one or two cells a
+        // side and shares them with few others.
+        cell = kCellFactor * extents[sampled / 2];
     }
     grid_.Build(boxes_.data(), n, std::clamp(cell, 0.05f, 64.0f));
     pendingQuery_.clear();
@@ -304,8 +342,11 @@ void PhysicsWorld::BuildContacts(float dt) {
         candidateOther_[candidateStart_[(c >> 32) + 1]++] = static_cast<uint32_t>(c);
 
     rememberedNext_.clear();
-    contacts_.clear();
+    for (std::vector<Contact>& list : coloured_)
+        list.clear();
     contactExtras_.clear();
+    triggers_.clear();
+    colourMask_.assign(bodies_.size() + 1, 0);
     for (uint32_t k = 0; k < n; ++k) {
         const uint32_t slot = info_[k].slot;
         const uint32_t rememberedCount = slotRememberedCount_[slot];
@@ -354,30 +395,47 @@ void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previou
     const WorldShape& sb = colliders_[b].shape;
     const uint8_t before = previous != nullptr ? previous->flags : 0;
     const uint32_t otherGeneration = slotGeneration_[ib.slot];
-    ShapeContact contact;
     if (((ia.flags | ib.flags) & kTrigger) != 0) {
-        if (CollideShapes(sa, sb, 0.0f, contact)) {
-            ++stats_.triggerPairs;
-            if ((before & kOverlapping) == 0) PushEvent(EventKind::TriggerEnter, a, b);
-            rememberedNext_.push_back({ib.slot, otherGeneration, 0.0f, kOverlapping});
-        } else if ((before & kOverlapping) != 0) {
-            PushEvent(EventKind::TriggerExit, a, b);
-        }
+        // Judged after the solve, where the bodies got to (FinishTriggers).
+        triggers_.push_back({a, b, static_cast<uint32_t>(rememberedNext_.size()), before});
+        rememberedNext_.push_back({ib.slot, otherGeneration, 0.0f, 0});
         return;
     }
     // A pair that stopped being a trigger pair has left the trigger.
     if ((before & kOverlapping) != 0) PushEvent(EventKind::TriggerExit, a, b);
-    const uint32_t ba = ia.body, bb = ib.body;
-    const Vector3 va = velocity_[ba], vb = velocity_[bb];
+    uint32_t ba = ia.body, bb = ib.body;
+    uint32_t ca = a, cb = b;
+    if (kinematic_[ba] != 0) {
+        // The solver moves only the first body of a contact with something immovable.
+        std::swap(ba, bb);
+        std::swap(ca, cb);
+    }
+    const Vector3 va = solverBodies_[ba].velocity(), vb = solverBodies_[bb].velocity();
     // Anything the two could close within the step is a (speculative) contact.
-    const float reach = (glm::length(va) + glm::length(vb)) * dt + 2.0f * kContactOffset;
-    if (!CollideShapes(sa, sb, reach, contact)) return;
+    const float reach = Reach(ba, dt) + Reach(bb, dt) + 2.0f * kContactOffset;
+    ShapeContact contact;
+    if (!CollideShapes(colliders_[ca].shape, colliders_[cb].shape, reach, contact)) return;
     const Vector3 n = contact.normal;
-    const float k = glm::dot(n, inverseMass_[ba] * n) + glm::dot(n, inverseMass_[bb] * n);
-    const float carried =
-        previous != nullptr && lastDt_ > 0.0f ? previous->impulse * (dt / lastDt_) : 0.0f;
-    contacts_.push_back({ba, bb, n, contact.separation, carried, k > 1e-12f ? 1.0f / k : 0.0f});
-    contactExtras_.push_back({a, b, static_cast<uint32_t>(rememberedNext_.size()), contact.point,
+    const float k = glm::dot(n, solverBodies_[ba].inverseMass() * n) +
+                    glm::dot(n, solverBodies_[bb].inverseMass() * n);
+    const bool movable = k > 1e-12f;
+    // Gauss-Seidel over contacts in the order they are found would make each update wait for
+    // the one before, which wrote the same body. Contacts between two moving bodies are dealt
+    // out in colours, no colour touching a body twice, so neighbouring updates are independent
+    // and the processor overlaps them. Contacts with immovable things go last, into a list of
+    // their own whose loop never writes to the immovable side.
+    int colour = kOneSided;
+    if (kinematic_[bb] == 0) {
+        const uint64_t used = colourMask_[ba] | colourMask_[bb];
+        colour = used == ~uint64_t{0} ? kOneSided - 1 : std::countr_one(used);
+        colourMask_[ba] |= uint64_t{1} << colour;
+        colourMask_[bb] |= uint64_t{1} << colour;
+    }
+    coloured_[colour].push_back(
+        {ba, bb, n.x, n.y, n.z, contact.separation, previous != nullptr ? previous->force : 0.0f,
+         0.0f, movable ? 1.0f / k : 0.0f, 0.0f, 0.0f, static_cast<uint32_t>(contactExtras_.size()),
+         PairSize(ShapeSize(sa), ShapeSize(sb))});
+    contactExtras_.push_back({ca, cb, static_cast<uint32_t>(rememberedNext_.size()), contact.point,
                               va - vb, (before & kTouching) != 0});
     rememberedNext_.push_back({ib.slot, otherGeneration, 0.0f, 0});
 }
@@ -389,48 +447,162 @@ void PhysicsWorld::EndPair(uint32_t owner, const Remembered& previous) {
     PushEvent(EventKind::TriggerExit, owner, slotDense_[previous.otherSlot]);
 }
 
-void PhysicsWorld::SolveVelocities(float dt) {
-    Vector3* v = velocity_.data();
-    const Vector3* w = inverseMass_.data();
-    for (const Contact& c : contacts_) {
-        if (c.impulse == 0.0f) continue;
-        const Vector3 p = c.normal * c.impulse;
-        v[c.a] -= w[c.a] * p;
-        v[c.b] += w[c.b] * p;
-    }
-    const float invDt = 1.0f / dt;
-    for (int iteration = 0; iteration < kVelocityIterations; ++iteration) {
-        for (Contact& c : contacts_) {
-            const float vn = glm::dot(v[c.b] - v[c.a], c.normal);
-            // Bodies still apart may close the gap, and no more, within the step.
-            const float allowed = std::max(c.separation, 0.0f) * invDt;
-            const float total = std::max(c.impulse - (vn + allowed) * c.massFactor, 0.0f);
-            const float change = total - c.impulse;
-            c.impulse = total;
-            const Vector3 p = c.normal * change;
-            v[c.a] -= w[c.a] * p;
-            v[c.b] += w[c.b] * p;
+int PhysicsWorld::ChooseSubsteps(float dt) {
+    // Soft contacts sink under load by force / (mass * stiffness^2), and a substep h allows a
+    // stiffness up to pi / (2 h): enough substeps that the worst-loaded contact sinks about
+    // kTargetSinkage of its size. Changing the stiffness moves a crowd (a stiffer spring pushes
+    // out what a softer one let sink), so the load it is chosen for rises at once but fades
+    // slowly, and the count follows it smoothly.
+    float worst = 0.0f;
+    for (const std::vector<Contact>& list : coloured_) {
+        for (const Contact& c : list) {
+            if (c.force > 0.0f && c.massFactor > 0.0f)
+                worst = std::max(worst, c.force / (c.massFactor * c.size));
         }
     }
+    load_ = std::max(worst, load_ * kLoadMemory);
+    const float omega = std::sqrt(load_ / kTargetSinkage);
+    const float wanted = std::ceil(2.0f * omega * dt / 3.14159265f);
+    int needed = kMinSubsteps;
+    if (wanted >= static_cast<float>(kMaxSubsteps)) {
+        needed = kMaxSubsteps;
+    } else if (wanted > static_cast<float>(kMinSubsteps)) {
+        needed = static_cast<int>(wanted);
+    }
+    // One fewer only once two fewer would do, or the count would flicker at a boundary.
+    if (needed > substeps_) {
+        substeps_ = needed;
+    } else if (needed < substeps_ - 1) {
+        --substeps_;
+    }
+    return substeps_;
 }
 
-void PhysicsWorld::SolvePositions(float dt) {
+void PhysicsWorld::Solve(float dt) {
     const size_t n = bodies_.size();
-    Vector3* d = displacement_.data();
-    const Vector3* w = inverseMass_.data();
-    for (size_t i = 0; i < n; ++i)
-        d[i] = velocity_[i] * dt;
-    d[n] = Vector3(0.0f);
-    for (int iteration = 0; iteration < kPositionIterations; ++iteration) {
-        for (const Contact& c : contacts_) {
-            const float s = c.separation + glm::dot(d[c.b] - d[c.a], c.normal);
-            const float correction = std::clamp(kPositionBeta * (s + kSlop), -kMaxCorrection, 0.0f);
-            if (correction >= 0.0f) continue;
-            const Vector3 p = c.normal * (-correction * c.massFactor);
-            d[c.a] -= w[c.a] * p;
-            d[c.b] += w[c.b] * p;
+    SolverBody* bodies = solverBodies_.data();
+    const int substeps = ChooseSubsteps(dt);
+    stats_.substeps = static_cast<uint32_t>(substeps);
+    const float h = dt / static_cast<float>(substeps);
+    const float invH = 1.0f / h;
+    // The contact spring: as stiff as the substep allows, heavily damped so that it never rings.
+    const float omega = 3.14159265f / (2.0f * h);
+    const float a1 = 2.0f * kContactDamping + h * omega;
+    const float a2 = h * omega * a1;
+    const float a3 = 1.0f / (1.0f + a2);
+    const float biasRate = omega / a1, massScale = a2 * a3, impulseScale = a3;
+    const float keep = 1.0f - impulseScale;  // of an impulse, what the spring keeps
+    auto forEach = [&](auto&& f) {
+        for (std::vector<Contact>& list : coloured_) {
+            for (Contact& c : list)
+                f(c);
         }
+    };
+    forEach([&](Contact& c) { c.softMassFactor = c.massFactor * massScale; });
+    for (size_t i = 0; i <= n; ++i) {
+        SolverBody& b = bodies[i];
+        b.damping = 1.0f / (1.0f + b.damping * h);
+        b.px = b.py = b.pz = 0.0f;
     }
+    // Last step's forces are the first guess of every substep: each substep starts by giving
+    // the bodies the impulses that the contacts ended the previous substep with.
+    forEach([&](Contact& c) {
+        c.impulse = c.force * h;
+        c.total = 0.0f;
+        SolverBody& ba = bodies[c.a];
+        SolverBody& bb = bodies[c.b];  // nothing reads the push of an immovable body
+        ba.px -= c.nx * c.impulse;
+        ba.py -= c.ny * c.impulse;
+        ba.pz -= c.nz * c.impulse;
+        bb.px += c.nx * c.impulse;
+        bb.py += c.ny * c.impulse;
+        bb.pz += c.nz * c.impulse;
+    });
+    // One pass of the soft contact over [begin, end). Apart, bodies may close the gap within the
+    // substep and no more. Overlapping (with `soft`), a stiff, damped spring pushes them apart;
+    // what it may add to the push that holds the present load is bounded, so that deep overlaps
+    // part gently while a contact in the middle of a crowd still carries what it must. Without
+    // `soft` (the relax pass) overlaps get no push: the speed that undid them does not stay in
+    // the bodies, and the final impulses become the next substep's first guess. Clamps and
+    // choices are written as selects: crowded contacts sit right at zero, where branches would
+    // be mispredicted half the time.
+    auto pass = [&](Contact* begin, Contact* end, auto twoSided, auto soft, auto collect) {
+        for (Contact* c = begin; c != end; ++c) {
+            SolverBody& ba = bodies[c->a];
+            SolverBody& bb = bodies[c->b];
+            const float s = c->separation + c->nx * (bb.dx - ba.dx) + c->ny * (bb.dy - ba.dy) +
+                            c->nz * (bb.dz - ba.dz);
+            const float vn =
+                c->nx * (bb.vx - ba.vx) + c->ny * (bb.vy - ba.vy) + c->nz * (bb.vz - ba.vz);
+            float total;
+            if constexpr (soft.value) {
+                // Inside, the spring's push, or the capped push: whichever asks less. (Capped,
+                // the bias is the cap plus what holds the present impulse, which cancels the
+                // spring's leak exactly.)
+                const float spring = c->impulse * keep - c->softMassFactor * (vn + biasRate * s);
+                const float capped = c->impulse - c->softMassFactor * (vn - kMaxPushSpeed);
+                const float inside = spring - Positive(spring - capped);
+                const float apart = c->impulse - c->massFactor * (vn + s * invH);
+                const float isApart = IsPositive(s);
+                total = Positive(isApart * apart + (1.0f - isApart) * inside);
+            } else {
+                total = Positive(c->impulse - c->massFactor * (vn + Positive(s) * invH));
+            }
+            if constexpr (collect.value) c->total += total;
+            const float change = total - c->impulse;
+            c->impulse = total;
+            const float px = c->nx * change, py = c->ny * change, pz = c->nz * change;
+            ba.vx -= ba.wx * px;
+            ba.vy -= ba.wy * py;
+            ba.vz -= ba.wz * pz;
+            if constexpr (twoSided.value) {
+                bb.vx += bb.wx * px;
+                bb.vy += bb.wy * py;
+                bb.vz += bb.wz * pz;
+            }
+            if constexpr (collect.value) {
+                const float qx = c->nx * total, qy = c->ny * total, qz = c->nz * total;
+                ba.px -= qx;
+                ba.py -= qy;
+                ba.pz -= qz;
+                if constexpr (twoSided.value) {
+                    bb.px += qx;
+                    bb.py += qy;
+                    bb.pz += qz;
+                }
+            }
+        }
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    // Both kinds of contact with one pass kind: moving pairs colour by colour, then the
+    // contacts with immovable things.
+    auto passes = [&](auto soft, auto collect) {
+        for (int k = 0; k < kOneSided; ++k) {
+            std::vector<Contact>& list = coloured_[k];
+            if (!list.empty()) pass(list.data(), list.data() + list.size(), Yes{}, soft, collect);
+        }
+        std::vector<Contact>& list = coloured_[kOneSided];
+        pass(list.data(), list.data() + list.size(), No{}, soft, collect);
+    };
+    for (int sub = 0; sub < substeps; ++sub) {
+        for (size_t i = 0; i < n; ++i) {
+            SolverBody& b = bodies[i];
+            b.vx = (b.vx + b.gx * h) * b.damping + b.wx * b.px;
+            b.vy = (b.vy + b.gy * h) * b.damping + b.wy * b.py;
+            b.vz = (b.vz + b.gz * h) * b.damping + b.wz * b.pz;
+            b.px = b.py = b.pz = 0.0f;
+        }
+        passes(Yes{}, No{});
+        for (size_t i = 0; i <= n; ++i) {
+            SolverBody& b = bodies[i];
+            b.dx += b.vx * h;
+            b.dy += b.vy * h;
+            b.dz += b.vz * h;
+        }
+        passes(No{}, Yes{});
+    }
+    forEach([&](Contact& c) { c.force = c.impulse * invH; });
 }
 
 void PhysicsWorld::WriteBack(float dt) {
@@ -438,10 +610,10 @@ void PhysicsWorld::WriteBack(float dt) {
     for (size_t i = 0; i < n; ++i) {
         Rigidbody* rb = bodies_[i].rigidbody;
         Transform* t = rb->gameObject()->transform();
-        const Vector3 d = displacement_[i];
+        const Vector3 d = solverBodies_[i].displacement();
         if (kinematic_[i] == 0) {
             t->SetPosition(position_[i] + d);
-            rb->velocity_ = velocity_[i];
+            rb->velocity_ = solverBodies_[i].velocity();
         } else if (d != Vector3(0.0f)) {
             t->SetPosition(position_[i] + d);
         }
@@ -463,29 +635,59 @@ void PhysicsWorld::WriteBack(float dt) {
     }
 }
 
+void PhysicsWorld::FinishTriggers() {
+    const auto none = static_cast<uint32_t>(bodies_.size());
+    auto moved = [&](uint32_t collider) {
+        WorldShape shape = colliders_[collider].shape;
+        const uint32_t body = info_[collider].body;
+        if (body != none) shape.center += solverBodies_[body].displacement();
+        return shape;
+    };
+    for (const PendingTrigger& t : triggers_) {
+        ShapeContact contact;
+        const bool overlapping = CollideShapes(moved(t.a), moved(t.b), 0.0f, contact);
+        const bool was = (t.before & kOverlapping) != 0;
+        if (overlapping) {
+            ++stats_.triggerPairs;
+            rememberedNext_[t.remembered].flags = kOverlapping;
+            if (!was) PushEvent(EventKind::TriggerEnter, t.a, t.b);
+        } else if (was) {
+            PushEvent(EventKind::TriggerExit, t.a, t.b);
+        }
+    }
+}
+
 void PhysicsWorld::FinishContacts() {
-    const Vector3* d = displacement_.data();
-    for (size_t i = 0; i < contacts_.size(); ++i) {
-        const Contact& c = contacts_[i];
-        const ContactExtra& e = contactExtras_[i];
-        const float s = c.separation + glm::dot(d[c.b] - d[c.a], c.normal);
+    for (const std::vector<Contact>& list : coloured_) {
+        for (const Contact& c : list)
+            FinishContact(c);
+    }
+    remembered_.swap(rememberedNext_);
+}
+
+void PhysicsWorld::FinishContact(const Contact& c) {
+    {
+        const ContactExtra& e = contactExtras_[c.extra];
+        const Vector3 normal = c.normal();
+        const float s =
+            c.separation +
+            glm::dot(solverBodies_[c.b].displacement() - solverBodies_[c.a].displacement(), normal);
         // Once touching, a pair must part a little further to stop: resting contacts that
         // jitter around zero do not enter again and again.
         const float threshold = e.wasTouching ? 2.0f * kContactOffset : kContactOffset;
         const bool touching = s < threshold;
         Remembered& r = rememberedNext_[e.remembered];
-        r.impulse = c.impulse;
+        r.force = c.force;
         r.flags = touching ? kTouching : 0;
         if (touching && !e.wasTouching) {
             Event& ev = PushEvent(EventKind::CollisionEnter, e.colliderA, e.colliderB);
             ev.point = e.point;
-            ev.normal = c.normal;
+            ev.normal = normal;
             ev.relativeVelocity = e.relativeVelocity;
-            ev.impulse = c.normal * c.impulse;
+            ev.impulse = normal * c.total;
             ev.separation = s;
         }
     }
-    remembered_.swap(rememberedNext_);
 }
 
 void PhysicsWorld::PrepareQueries() {
@@ -494,7 +696,7 @@ void PhysicsWorld::PrepareQueries() {
     for (size_t k = 0; k < info_.size(); ++k) {
         const uint32_t body = info_[k].body;
         if (body == none) continue;
-        const Vector3 d = displacement_[body];
+        const Vector3 d = solverBodies_[body].displacement();
         boxes_[k].min += d;
         boxes_[k].max += d;
     }

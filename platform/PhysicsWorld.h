@@ -2,10 +2,11 @@
 // The physics of one engine boot: bodies, colliders, the step, contact events and queries.
 //
 // What it guarantees:
-// - Dynamic bodies are pushed out of static colliders, kinematic bodies and each other, and stay
-//   out under steady loads: thousands of equal spheres pulled to one point pack into a tight
-//   disc instead of sinking into each other, and a body resting on the ground stays on it.
-// - The cost of a step grows linearly with the number of colliders (see SpatialHash).
+// - Dynamic bodies are pushed out of static colliders, kinematic bodies and each other, and come
+//   to rest: thousands of equal spheres pulled hard towards one point pack into a still disc,
+//   the deepest overlap a small share of a radius, and a body on the ground stays on it.
+// - The cost of a step grows linearly with the colliders (see SpatialHash), and with the load
+//   only as far as the load needs stiffer contacts (see ChooseSubsteps).
 // - Contact events are collected during the step and delivered after it: OnTriggerEnter / Exit
 //   for pairs with a trigger (when at least one side has a body), OnCollisionEnter once when a
 //   non-trigger pair with a dynamic body starts touching. Each goes to the live components of
@@ -14,28 +15,33 @@
 //   collider switched off, deactivated or destroyed meanwhile takes part in no further call.
 //
 // How a step works (Engine::Phase::FixedStep, after FixedUpdate):
-//  1. Bodies read their pose from their Transform and apply gravity, forces and drag to their
-//     velocity; colliders build their world shapes from their Transforms.
-//  2. Broad phase: the spatial hash finds the pairs whose boxes (grown by the distance the
-//     bodies can cover in the step) overlap, filtered by the layer matrix.
-//  3. Narrow phase: each pair gets a contact (normal, separation, point) from its two shapes.
-//     Pairs are kept per collider, sorted by the partner's slot, so this step's pairs are matched
-//     with the last step's by a merge: that is how enter and exit are told apart and how the last
-//     step's impulse is found again.
-//  4. Velocities: sequential impulses over the contacts, started from the last step's impulses
-//     (warm starting). This is what keeps a large crowd tight: the pressure in the middle of a
-//     crowd of thousands is carried over from step to step instead of being rebuilt by a few
-//     iterations each step, which could only ever propagate a push a few bodies deep. Contacts
-//     a little apart are kept as speculative ones (they only stop bodies closing the gap within
-//     the step), so fast bodies do not tunnel through thin walls or each other. No restitution
-//     and no friction: stickmen slide and do not spin.
-//  5. Positions: velocities move the bodies, then a few position iterations push overlapping
-//     pairs apart by a fraction of the overlap beyond a small slop. These corrections move
-//     bodies without changing their velocity, so they never add energy; linearised along each
-//     contact normal they need no new narrow phase.
-//  6. Poses go back to the Transforms, events are worked out, then delivered.
-// Per body and contact this is a few dozen flops on packed arrays, with no allocation once the
-// buffers have grown, no islands and no contact objects to create or free.
+//  1. Bodies read their pose from their Transform; colliders build their world shapes.
+//  2. Broad phase: the spatial hash finds the pairs whose boxes (grown by what the bodies can
+//     cover in the step) overlap, filtered by the layer matrix.
+//  3. Narrow phase: each pair gets a contact (normal, separation, point). Pairs are kept per
+//     collider, sorted by the partner's slot, so this step's pairs are matched with the last
+//     step's by a merge: that tells enter from exit and finds the last step's force again.
+//  4. Solver: soft contacts in substeps. Each substep applies gravity and forces, gives every
+//     contact the impulse it ended the last substep with, solves the contacts once (a stiff,
+//     heavily damped spring against overlap; bodies still apart may close their gap and no
+//     more), moves the bodies, and solves them once more without the spring ("relax"), so that
+//     the speed that undid an overlap does not stay in the bodies.
+//     Why this and not the classic rigid solvers: a crowd pulled to a point is a deep pile, the
+//     contacts in its middle carrying the pull of every body outside them. Rigid contacts
+//     (sequential impulses or position projection, warm started or not) either never build that
+//     pressure (a few iterations only carry a push a few bodies deep, and the crowd sinks into
+//     itself), or, carrying it over from step to step, turn the least change of geometry under
+//     such forces into speed: the crowd boils. A soft contact is an implicit spring: it stays
+//     calm under any load and sinks by force / (mass * stiffness^2). Substeps allow the stiffness
+//     (up to a quarter of the substep rate), so the number of substeps follows the load, from
+//     four for ordinary scenes up to what keeps the worst-loaded contact of a packed crowd
+//     sinking only a little. No restitution, no friction: stickmen slide and do not spin.
+//     Contacts between two moving bodies are dealt out in colours (no colour touches a body
+//     twice) so that neighbouring updates are independent; contacts with immovable things are
+//     solved one-sided. Per contact and pass this is a few dozen flops on packed data, with no
+//     allocation once the buffers have grown, no islands and no contact objects.
+//  5. Poses go back to the Transforms; trigger pairs are judged where the bodies got to (a
+//     body moved into a gate enters it in the step that moved it); events are delivered.
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +82,8 @@ bool CollideShapes(const WorldShape& a, const WorldShape& b, float maxSeparation
                    ShapeContact& out);
 // The entry distance and normal of a ray (unit direction) into the shape within maxDistance. A
 // ray starting inside the shape misses it.
+// The shape's smallest radius or half extent.
+float ShapeSize(const WorldShape& shape);
 bool RaycastShape(const WorldShape& shape, const Vector3& origin, const Vector3& direction,
                   float maxDistance, float& distance, Vector3& normal);
 
@@ -90,12 +98,18 @@ PhysicsSettings& CurrentPhysicsSettings();
 class PhysicsWorld {
 public:
     // Tuning of the step. Distances in world units.
-    static constexpr int kVelocityIterations = 8;
-    static constexpr int kPositionIterations = 3;
     static constexpr float kContactOffset = 0.01f;  // pairs this close count as touching
-    static constexpr float kSlop = 0.005f;          // overlap left alone by position correction
-    static constexpr float kPositionBeta = 0.2f;    // share of the overlap removed per iteration
-    static constexpr float kMaxCorrection = 0.2f;   // largest push per iteration
+    static constexpr int kMinSubsteps = 4;
+    static constexpr int kMaxSubsteps = 32;
+    // How far the worst-loaded contact may sink, by the spring model, as a share of its size
+    // (the smaller radius or half extent of the two shapes); the substeps follow from it. The
+    // model errs on the safe side: packed crowds sink about half of this.
+    static constexpr float kTargetSinkage = 0.2f;
+    static constexpr float kCellFactor = 1.3f;          // grid cells per typical dynamic extent
+    static constexpr float kContactDamping = 10.0f;     // damping ratio of the contact spring
+    static constexpr float kMaxPushSpeed = 2.0f;        // overlaps part no faster than this
+    static constexpr float kLoadMemory = 0.9f;          // per step: how slowly a past load fades
+    static constexpr float kAccelerationReach = 0.05f;  // see Reach
 
     struct Stats {
         uint64_t steps = 0;
@@ -106,6 +120,7 @@ public:
         uint32_t bodies = 0;
         uint32_t colliders = 0;
         float cellSize = 0.0f;
+        uint32_t substeps = 0;  // last step
     };
 
     // The world of this boot, made on first use (the engine must be running).
@@ -151,15 +166,39 @@ private:
     struct Remembered {
         uint32_t otherSlot;
         uint32_t otherGeneration;
-        float impulse;
+        float force;  // the contact's force at the end of that step
         uint8_t flags;
     };
+    // What the solver works on, one cache line per body, in plain floats: the solver's loops are
+    // written out per axis, which compiles to far fewer instructions than vector types.
+    struct alignas(64) SolverBody {
+        float vx = 0, vy = 0, vz = 0;  // velocity
+        float damping = 0;             // the drag, then the factor of one substep
+        float dx = 0, dy = 0, dz = 0;  // displacement in this step
+        float wx = 0, wy = 0, wz = 0;  // inverse mass per axis: frozen axes have none
+        float gx = 0, gy = 0, gz = 0;  // gravity and forces, as an acceleration
+        float px = 0, py = 0, pz = 0;  // the contact impulses of the last substep, to give again
+        Vector3 velocity() const { return {vx, vy, vz}; }
+        Vector3 displacement() const { return {dx, dy, dz}; }
+        Vector3 inverseMass() const { return {wx, wy, wz}; }
+        void SetVelocity(const Vector3& v) {
+            vx = v.x;
+            vy = v.y;
+            vz = v.z;
+        }
+    };
     struct Contact {
-        uint32_t a, b;  // dense body indices; bodyCount is the static world
-        Vector3 normal;
-        float separation;
-        float impulse;
-        float massFactor;  // 1 / (effective inverse mass along the normal)
+        uint32_t a, b;         // dense body indices; bodyCount is the static world
+        float nx, ny, nz;      // the normal, from a towards b
+        float separation;      // at the start of the step
+        float force;           // carried from the last step; this step's at the end
+        float impulse;         // of the current substep
+        float massFactor;      // 1 / (effective inverse mass along the normal)
+        float softMassFactor;  // massFactor as the soft spring sees it
+        float total;           // impulse over the whole step
+        uint32_t extra;        // its ContactExtra
+        float size;            // what its sinkage is measured against (the smaller shape)
+        Vector3 normal() const { return {nx, ny, nz}; }
     };
     struct ContactExtra {
         uint32_t colliderA, colliderB;
@@ -167,6 +206,12 @@ private:
         Vector3 point;
         Vector3 relativeVelocity;  // a's minus b's
         bool wasTouching;
+    };
+    // A pair with a trigger, judged once the bodies have moved.
+    struct PendingTrigger {
+        uint32_t a, b;        // colliders (dense)
+        uint32_t remembered;  // index into the pairs of this step
+        uint8_t before;       // its flags in the last step
     };
     enum class EventKind : uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
     struct Event {
@@ -191,8 +236,11 @@ private:
     void BuildContacts(float dt);
     void ProcessPair(uint32_t a, uint32_t b, const Remembered* previous, float dt);
     void EndPair(uint32_t owner, const Remembered& previous);
-    void SolveVelocities(float dt);
-    void SolvePositions(float dt);
+    void FinishTriggers();
+    void FinishContact(const Contact& c);
+    int ChooseSubsteps(float dt);
+    float Reach(uint32_t body, float dt) const;
+    void Solve(float dt);
     void WriteBack(float dt);
     void FinishContacts();
     void PrepareQueries();
@@ -208,10 +256,12 @@ private:
     std::vector<uint32_t> slotRememberedBegin_;
     std::vector<uint32_t> slotRememberedCount_;
     std::vector<uint32_t> freeSlots_;
-    uint32_t bodyVersion_ = 0;
 
     // Step buffers, kept to avoid allocating.
-    std::vector<Vector3> position_, velocity_, inverseMass_, displacement_;
+    std::vector<SolverBody> solverBodies_;
+    std::vector<Vector3> position_;
+    float load_ = 0.0f;  // the load the substeps are chosen for (see ChooseSubsteps)
+    int substeps_ = kMinSubsteps;
     std::vector<uint8_t> kinematic_;
     std::vector<Aabb> boxes_;
     std::vector<PairInfo> info_;
@@ -219,10 +269,14 @@ private:
     std::vector<uint32_t> candidateStart_;
     std::vector<uint32_t> candidateOther_;
     std::vector<Remembered> remembered_, rememberedNext_;
-    std::vector<Contact> contacts_;
     std::vector<ContactExtra> contactExtras_;
+    std::vector<PendingTrigger> triggers_;
+    // Contacts by colour: in one colour no two touch the same body; the last list holds the
+    // contacts with immovable things.
+    static constexpr int kOneSided = 64;
+    std::vector<Contact> coloured_[kOneSided + 1];
+    std::vector<uint64_t> colourMask_;  // per body: the colours its contacts took
     std::vector<Event> events_;
-    float lastDt_ = 0.0f;
 
     // The query index: the broad phase of the last step, by the colliders it was built from.
     SpatialHash grid_;

@@ -52,7 +52,8 @@ public:
     float mass() const { return mass_; }
     // Masses must be positive and finite; others are refused with a warning.
     void SetMass(float mass);
-    // Linear damping: each step the velocity is divided by (1 + drag * step).
+    // Linear damping: the velocity falls by about e^(-drag * seconds) (it is divided by
+    // 1 + drag * h at every substep h of a step).
     float drag() const { return drag_; }
     void SetDrag(float drag);
     float angularDrag() const { return angularDrag_; }

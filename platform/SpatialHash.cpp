@@ -34,6 +34,7 @@ void SpatialHash::Build(const Aabb* boxes, uint32_t count, float baseCellSize) {
     for (int l = 0; l < kLevels; ++l) {
         cell_[l] = l == 0 ? base : cell_[l - 1] * kLevelRatio;
         inverse_[l] = 1.0f / cell_[l];
+        inverseY_[l] = 1.0f / (cell_[l] * kHeightRatio);
         levelItems_[l].clear();
         levelBounds_[l] = {Vector3(std::numeric_limits<float>::max()),
                            Vector3(-std::numeric_limits<float>::max())};
@@ -46,7 +47,8 @@ void SpatialHash::Build(const Aabb* boxes, uint32_t count, float baseCellSize) {
     for (uint32_t i = 0; i < count; ++i) {
         const Aabb& b = boxes[i];
         const Vector3 size = b.max - b.min;
-        const float extent = std::max(size.x, std::max(size.y, size.z));
+        // Measured against the cells' width: their height is kHeightRatio times that.
+        const float extent = std::max(std::max(size.x, size.z), size.y / kHeightRatio);
         if (!std::isfinite(extent) || extent < 0.0f) {
             level_[i] = kHuge;  // a broken box is kept out of the grid
             huge_.push_back(i);
@@ -83,11 +85,11 @@ void SpatialHash::Build(const Aabb* boxes, uint32_t count, float baseCellSize) {
         for (int32_t z = r.z0; z <= r.z1; ++z)
             for (int32_t y = r.y0; y <= r.y1; ++y)
                 for (int32_t x = r.x0; x <= r.x1; ++x)
-                    f(x, y, z, l);
+                    f(x, y, z, l, (x == r.x0 ? 1 : 0) | (y == r.y0 ? 2 : 0) | (z == r.z0 ? 4 : 0));
     };
     for (int l = 0; l < kLevels; ++l) {
         for (const uint32_t i : levelItems_[l])
-            forEachCell(i, [&](int32_t x, int32_t y, int32_t z, int lv) {
+            forEachCell(i, [&](int32_t x, int32_t y, int32_t z, int lv, int) {
                 ++start_[Bucket(x, y, z, lv) + 1];
             });
     }
@@ -99,8 +101,9 @@ void SpatialHash::Build(const Aabb* boxes, uint32_t count, float baseCellSize) {
     // order (and so the simulation) the same from run to run.
     for (int l = 0; l < kLevels; ++l) {
         for (const uint32_t i : levelItems_[l])
-            forEachCell(i, [&](int32_t x, int32_t y, int32_t z, int lv) {
-                entries_[cursor_[Bucket(x, y, z, lv)]++] = {i, x, y, z, lv};
+            forEachCell(i, [&](int32_t x, int32_t y, int32_t z, int lv, int lowest) {
+                entries_[cursor_[Bucket(x, y, z, lv)]++] = {
+                    i, x, y, z, static_cast<uint16_t>(lv), static_cast<uint8_t>(lowest)};
             });
     }
 }

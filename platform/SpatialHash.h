@@ -42,6 +42,9 @@ class SpatialHash {
 public:
     static constexpr int kLevels = 8;
     static constexpr float kLevelRatio = 4.0f;
+    // Most of a game world lies on the ground: a crowd is many boxes side by side and few on
+    // top of each other, so cells this many times taller than wide hold a crowd in one layer.
+    static constexpr float kHeightRatio = 4.0f;
     // Boxes that would cover more cells than this on their level are tested against everything.
     static constexpr uint64_t kMaxCellsPerBox = 4096;
 
@@ -70,7 +73,8 @@ private:
     struct Entry {
         uint32_t item;
         int32_t x, y, z;
-        int32_t level;
+        uint16_t level;
+        uint8_t lowest;  // bit per axis: this is the lowest cell of the box on that axis
     };
     struct CellRange {
         int32_t x0, y0, z0, x1, y1, z1;
@@ -83,9 +87,13 @@ private:
         const float c = std::floor(v * inverse_[level]);
         return static_cast<int32_t>(std::clamp(c, -1.0e9f, 1.0e9f));
     }
+    int32_t CoordY(float v, int level) const {
+        const float c = std::floor(v * inverseY_[level]);
+        return static_cast<int32_t>(std::clamp(c, -1.0e9f, 1.0e9f));
+    }
     CellRange RangeAt(const Aabb& b, int level) const {
-        return {Coord(b.min.x, level), Coord(b.min.y, level), Coord(b.min.z, level),
-                Coord(b.max.x, level), Coord(b.max.y, level), Coord(b.max.z, level)};
+        return {Coord(b.min.x, level), CoordY(b.min.y, level), Coord(b.min.z, level),
+                Coord(b.max.x, level), CoordY(b.max.y, level), Coord(b.max.z, level)};
     }
     static CellRange Clip(CellRange r, const CellRange& bounds) {
         r.x0 = std::max(r.x0, bounds.x0);
@@ -105,18 +113,22 @@ private:
         h ^= h >> 15;
         return h & mask_;
     }
-    // The lowest corner of the overlap of a and b lies in this cell.
+    // The lowest corner of the overlap of a and b lies in this cell. That corner's cell is, per
+    // axis, the larger of the two boxes' lowest cells; in a cell both cover, it is this cell
+    // exactly when on each axis it is the lowest cell of one of them, which the entries record
+    // (Entry::lowest), so ownership is settled before the boxes are even compared.
     bool OwnsPair(const Aabb& a, const Aabb& b, int32_t x, int32_t y, int32_t z, int level) const {
         return Coord(std::max(a.min.x, b.min.x), level) == x &&
-               Coord(std::max(a.min.y, b.min.y), level) == y &&
+               CoordY(std::max(a.min.y, b.min.y), level) == y &&
                Coord(std::max(a.min.z, b.min.z), level) == z;
     }
+    // visit(entry) for the entries of one cell.
     template <class Visit>
     void VisitCell(int32_t x, int32_t y, int32_t z, int level, Visit&& visit) const {
         const uint32_t b = Bucket(x, y, z, level);
         for (uint32_t e = start_[b], end = start_[b + 1]; e < end; ++e) {
             const Entry& en = entries_[e];
-            if (en.x == x && en.y == y && en.z == z && en.level == level) visit(en.item);
+            if (en.x == x && en.y == y && en.z == z && en.level == level) visit(en);
         }
     }
 
@@ -124,6 +136,7 @@ private:
     uint32_t count_ = 0;
     float cell_[kLevels] = {};
     float inverse_[kLevels] = {};
+    float inverseY_[kLevels] = {};  // cells are taller than wide: worlds are mostly flat
     uint32_t mask_ = 0;
     uint32_t occupied_ = 0;  // bit per level that holds boxes
     std::vector<uint32_t> start_{0, 0};
@@ -149,12 +162,10 @@ void SpatialHash::ForEachPair(Report&& report) {
             const Aabb& bi = boxes_[ei.item];
             for (uint32_t j = i + 1; j < end; ++j) {
                 const Entry& ej = entries_[j];
+                if ((ei.lowest | ej.lowest) != 7) continue;  // another shared cell owns the pair
                 if (ej.x != ei.x || ej.y != ei.y || ej.z != ei.z || ej.level != ei.level) continue;
                 ++boxTests_;
-                const Aabb& bj = boxes_[ej.item];
-                if (!Overlaps(bi, bj)) continue;
-                if (!OwnsPair(bi, bj, ei.x, ei.y, ei.z, ei.level)) continue;
-                report(ei.item, ej.item);
+                if (Overlaps(bi, boxes_[ej.item])) report(ei.item, ej.item);
             }
         }
     }
@@ -167,15 +178,18 @@ void SpatialHash::ForEachPair(Report&& report) {
                 if ((occupied_ >> lb & 1u) == 0) continue;
                 const CellRange r = Clip(RangeAt(ba, lb), levelCells_[lb]);
                 if (Empty(r)) continue;
+                const CellRange own = RangeAt(ba, lb);
                 for (int32_t z = r.z0; z <= r.z1; ++z)
                     for (int32_t y = r.y0; y <= r.y1; ++y)
-                        for (int32_t x = r.x0; x <= r.x1; ++x)
-                            VisitCell(x, y, z, lb, [&](uint32_t bItem) {
+                        for (int32_t x = r.x0; x <= r.x1; ++x) {
+                            const uint8_t lowest = (x == own.x0 ? 1 : 0) | (y == own.y0 ? 2 : 0) |
+                                                   (z == own.z0 ? 4 : 0);
+                            VisitCell(x, y, z, lb, [&](const Entry& e) {
+                                if ((lowest | e.lowest) != 7) return;
                                 ++boxTests_;
-                                const Aabb& bb = boxes_[bItem];
-                                if (Overlaps(ba, bb) && OwnsPair(ba, bb, x, y, z, lb))
-                                    report(a, bItem);
+                                if (Overlaps(ba, boxes_[e.item])) report(a, e.item);
                             });
+                        }
             }
         }
     }
@@ -208,10 +222,11 @@ void SpatialHash::QueryBox(const Aabb& box, Visit&& visit) const {
         for (int32_t z = r.z0; z <= r.z1; ++z)
             for (int32_t y = r.y0; y <= r.y1; ++y)
                 for (int32_t x = r.x0; x <= r.x1; ++x)
-                    VisitCell(x, y, z, l, [&](uint32_t i) {
+                    VisitCell(x, y, z, l, [&](const Entry& e) {
                         ++boxTests_;
-                        if (Overlaps(box, boxes_[i]) && OwnsPair(box, boxes_[i], x, y, z, l))
-                            visit(i);
+                        if (Overlaps(box, boxes_[e.item]) &&
+                            OwnsPair(box, boxes_[e.item], x, y, z, l))
+                            visit(e.item);
                     });
     }
     for (const uint32_t h : huge_) {
@@ -236,6 +251,7 @@ void SpatialHash::QueryRay(const Vector3& origin, const Vector3& direction, floa
         float t0, t1;
         if (!RayAabb(origin, inv, levelBounds_[l], maxT, t0, t1)) continue;
         const float cell = cell_[l];
+        const float size[3] = {cell, cell * kHeightRatio, cell};
         // Roughly the cells the walk would visit; a sparse level is cheaper to test whole.
         const float estimate = (t1 - t0) / cell * 3.0f + 1.0f;
         if (!(estimate < static_cast<float>(levelItems_[l].size()))) {
@@ -245,7 +261,7 @@ void SpatialHash::QueryRay(const Vector3& origin, const Vector3& direction, floa
         }
         // Walk the cells the ray crosses, nearest first.
         const Vector3 p = origin + direction * t0;
-        int32_t c[3] = {Coord(p.x, l), Coord(p.y, l), Coord(p.z, l)};
+        int32_t c[3] = {Coord(p.x, l), CoordY(p.y, l), Coord(p.z, l)};
         int32_t step[3];
         float next[3], delta[3];
         for (int a = 0; a < 3; ++a) {
@@ -258,12 +274,12 @@ void SpatialHash::QueryRay(const Vector3& origin, const Vector3& direction, floa
             c[a] = std::clamp(c[a], lo, hi);
             if (direction[a] > 0.0f) {
                 step[a] = 1;
-                next[a] = ((static_cast<float>(c[a]) + 1.0f) * cell - origin[a]) * inv[a];
-                delta[a] = cell * inv[a];
+                next[a] = ((static_cast<float>(c[a]) + 1.0f) * size[a] - origin[a]) * inv[a];
+                delta[a] = size[a] * inv[a];
             } else if (direction[a] < 0.0f) {
                 step[a] = -1;
-                next[a] = (static_cast<float>(c[a]) * cell - origin[a]) * inv[a];
-                delta[a] = -cell * inv[a];
+                next[a] = (static_cast<float>(c[a]) * size[a] - origin[a]) * inv[a];
+                delta[a] = -size[a] * inv[a];
             } else {
                 step[a] = 0;
                 next[a] = INFINITY;
@@ -274,7 +290,7 @@ void SpatialHash::QueryRay(const Vector3& origin, const Vector3& direction, floa
         for (int guard = 0; guard < 1'000'000; ++guard) {
             // Entries larger than this cell were entered in every cell they cover, so the cell
             // holds every box the ray can meet here.
-            VisitCell(c[0], c[1], c[2], l, visitIfHit);
+            VisitCell(c[0], c[1], c[2], l, [&](const Entry& e) { visitIfHit(e.item); });
             const int a =
                 next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
             t = next[a];

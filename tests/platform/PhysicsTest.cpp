@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/BoxCollider.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Rigidbody.h"
+#include "platform/SphereCollider.h"
+#include "platform/Transform.h"
+#include "platform/backends/headless/EngineHarness.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;  // one physics step per frame
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    EngineHarness h;
+
+    static Rigidbody* Ball(const Vector3& position, float radius = 0.5f) {
+        GameObject* go = GameObject::Create("Ball");
+        go->transform()->SetPosition(position);
+        go->AddComponent<SphereCollider>()->SetRadius(radius);
+        return go->AddComponent<Rigidbody>();
+    }
+    static BoxCollider* Ground(float top = 0.0f) {
+        GameObject* go = GameObject::Create("Ground");
+        go->transform()->SetPosition({0.0f, top - 0.5f, 0.0f});
+        auto* box = go->AddComponent<BoxCollider>();
+        box->SetSize({40.0f, 1.0f, 40.0f});
+        return box;
+    }
+};
+
+// Pulls bodies towards a point every step, the way the crowd visual packs its stickmen.
+class Pull : public Component {
+public:
+    std::vector<Rigidbody*> bodies;
+    float strength = 40.0f;
+    void FixedUpdate() override {
+        for (Rigidbody* b : bodies) {
+            Vector3 towards = -b->position();
+            towards.y = 0.0f;
+            b->AddForce(strength * towards, ForceMode::Acceleration);
+        }
+    }
+};
+
+TEST_F(PhysicsTest, FallsUnderGravity) {
+    Rigidbody* body = Ball({0.0f, 100.0f, 0.0f});
+    h.Step(50, kStep);  // one second
+    EXPECT_NEAR(body->velocity().y, -9.81f, 1e-3f);
+    // Substeps integrate a little closer to the exact fall than one Euler step would.
+    EXPECT_NEAR(body->position().y, 100.0f - 0.5f * 9.81f, 0.05f);
+
+    Physics::SetGravity({0.0f, 0.0f, 0.0f});
+    h.Step(1, kStep);
+    EXPECT_NEAR(body->velocity().y, -9.81f, 1e-3f);
+    body->SetUseGravity(false);
+    Physics::SetGravity({0.0f, -9.81f, 0.0f});
+    h.Step(1, kStep);
+    EXPECT_NEAR(body->velocity().y, -9.81f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ForceModesChangeTheVelocityByTheirRules) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // velocity after one step of (10, 0, 0) on a body of mass 2
+    };
+    const Case cases[] = {{ForceMode::Force, 10.0f / 2.0f * kStep},
+                          {ForceMode::Acceleration, 10.0f * kStep},
+                          {ForceMode::Impulse, 10.0f / 2.0f},
+                          {ForceMode::VelocityChange, 10.0f}};
+    for (const Case& c : cases) {
+        Rigidbody* body = Ball({0.0f, 0.0f, 0.0f});
+        body->SetUseGravity(false);
+        body->SetMass(2.0f);
+        body->AddForce({10.0f, 0.0f, 0.0f}, c.mode);
+        h.Step(1, kStep);
+        EXPECT_NEAR(body->velocity().x, c.expected, 1e-5f) << static_cast<int>(c.mode);
+        h.Step(1, kStep);  // forces are applied once
+        EXPECT_NEAR(body->velocity().x, c.expected, 1e-5f) << static_cast<int>(c.mode);
+        Object::Destroy(body->gameObject());
+        h.Step(1, kStep);
+    }
+}
+
+TEST_F(PhysicsTest, DragDampsAndConstraintsFreeze) {
+    Rigidbody* body = Ball({0.0f, 0.0f, 0.0f});
+    body->SetUseGravity(false);
+    body->SetDrag(1.0f);
+    body->SetVelocity({10.0f, 0.0f, 0.0f});
+    h.Step(50, kStep);
+    EXPECT_NEAR(body->velocity().x, 10.0f * std::exp(-1.0f), 0.05f);
+
+    Rigidbody* frozen = Ball({5.0f, 0.0f, 0.0f});
+    frozen->SetConstraints(RigidbodyConstraints::FreezePositionY |
+                           RigidbodyConstraints::FreezePositionX);
+    frozen->AddForce({3.0f, 0.0f, 4.0f}, ForceMode::VelocityChange);
+    h.Step(10, kStep);
+    EXPECT_FLOAT_EQ(frozen->position().x, 5.0f);
+    EXPECT_FLOAT_EQ(frozen->position().y, 0.0f);
+    EXPECT_NEAR(frozen->position().z, 4.0f * 10 * kStep, 1e-4f);
+
+    // Rotation freezing only stops the angular velocity about its axes.
+    frozen->SetConstraints(RigidbodyConstraints::FreezeRotationX);
+    frozen->SetAngularVelocity({90.0f, 90.0f, 0.0f});
+    h.Step(1, kStep);
+    EXPECT_FLOAT_EQ(frozen->angularVelocity().x, 0.0f);
+    EXPECT_GT(frozen->angularVelocity().y, 0.0f);
+}
+
+TEST_F(PhysicsTest, MovingTheTransformTeleportsTheBody) {
+    Rigidbody* body = Ball({0.0f, 0.0f, 0.0f});
+    body->SetUseGravity(false);
+    body->SetVelocity({1.0f, 0.0f, 0.0f});
+    h.Step(1, kStep);
+    body->transform()->SetPosition({10.0f, 0.0f, 0.0f});
+    h.Step(1, kStep);
+    EXPECT_NEAR(body->position().x, 10.0f + kStep, 1e-5f);
+    EXPECT_FLOAT_EQ(body->velocity().x, 1.0f);
+}
+
+TEST_F(PhysicsTest, BallComesToRestOnABox) {
+    Ground();
+    Rigidbody* body = Ball({0.0f, 3.0f, 0.0f});
+    h.Step(150, kStep);
+    EXPECT_NEAR(body->position().y, 0.5f, 0.01f);
+    EXPECT_LT(glm::length(body->velocity()), 0.01f);
+
+    // A capsule standing on end rests on its cap the same way.
+    GameObject* go = GameObject::Create("Capsule");
+    go->transform()->SetPosition({3.0f, 2.0f, 0.0f});
+    auto* capsule = go->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.8f);
+    auto* standing = go->AddComponent<Rigidbody>();
+    h.Step(150, kStep);
+    EXPECT_NEAR(standing->position().y, 0.9f, 0.01f);
+}
+
+TEST_F(PhysicsTest, KinematicBodiesPushAndAreNotPushed) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    auto* kinematic = wall->AddComponent<Rigidbody>();
+    kinematic->SetIsKinematic(true);
+
+    Rigidbody* ball = Ball({-3.0f, 0.0f, 0.0f});
+    ball->SetUseGravity(false);
+    ball->SetVelocity({10.0f, 0.0f, 0.0f});
+    h.Step(30, kStep);
+    EXPECT_EQ(kinematic->position(), Vector3(0.0f));
+    EXPECT_NEAR(ball->position().x, -1.0f, 0.02f);  // stopped against it, no bounce
+    EXPECT_NEAR(ball->velocity().x, 0.0f, 0.05f);
+
+    // Moved, the kinematic body shoves the ball along.
+    for (int i = 1; i <= 20; ++i) {
+        kinematic->MovePosition({-0.05f * static_cast<float>(i), 0.0f, 0.0f});
+        h.Step(1, kStep);
+    }
+    EXPECT_NEAR(kinematic->position().x, -1.0f, 1e-5f);
+    EXPECT_LT(ball->position().x, -1.9f);
+}
+
+TEST_F(PhysicsTest, CrowdPullsIntoATightStillDisc) {
+    // Each of 400 stickmen pulled to the centre with 40 x its distance: a pile under a hundred
+    // times gravity at its rim, which must neither sink into itself nor boil.
+    auto* pull = GameObject::Create("Crowd")->AddComponent<Pull>();
+    Ground();
+    for (int i = 0; i < 400; ++i) {
+        Rigidbody* body = Ball({0.6f * static_cast<float>(i % 20) - 5.7f, 0.25f,
+                                0.6f * static_cast<float>(i / 20) - 5.7f},
+                               0.25f);
+        body->SetFreezeRotation(true);
+        pull->bodies.push_back(body);
+    }
+    h.Step(200, kStep);
+
+    float deepest = 0.0f, fastest = 0.0f;
+    for (size_t i = 0; i < pull->bodies.size(); ++i) {
+        const Vector3 a = pull->bodies[i]->position();
+        fastest = std::max(fastest, glm::length(pull->bodies[i]->velocity()));
+        for (size_t j = i + 1; j < pull->bodies.size(); ++j)
+            deepest = std::max(deepest, 0.5f - glm::distance(a, pull->bodies[j]->position()));
+    }
+    EXPECT_LT(deepest, 0.25f * 0.25f);
+    EXPECT_LT(fastest, 0.1f);
+    // Packed, not just piled up: the disc is about as small as discs of that size allow.
+    float reach = 0.0f;
+    for (Rigidbody* b : pull->bodies)
+        reach = std::max(reach, glm::length(Vector2(b->position().x, b->position().z)));
+    EXPECT_LT(reach, 0.25f * std::sqrt(400.0f / 0.85f) + 0.5f);
+}
+
+TEST_F(PhysicsTest, AHeapOfNewStickmenSpreadsWithoutFlyingApart) {
+    // Stickmen join a crowd at random points within a radius of one, on top of each other, and
+    // the crowd pulls them in slices of 70 per step.
+    class SlicedPull : public Component {
+    public:
+        std::vector<Rigidbody*> bodies;
+        size_t cursor = 0;
+        void FixedUpdate() override {
+            for (int k = 0; k < 70; ++k, ++cursor) {
+                if (cursor >= bodies.size()) {
+                    cursor = 0;
+                    break;
+                }
+                Vector3 towards = -bodies[cursor]->position();
+                towards.y = 0.0f;
+                bodies[cursor]->AddForce(40.0f * towards, ForceMode::Acceleration);
+            }
+        }
+    };
+    Ground();
+    auto* pull = GameObject::Create("Crowd")->AddComponent<SlicedPull>();
+    for (int i = 0; i < 200; ++i) {
+        const float angle = 2.39996f * static_cast<float>(i);  // a sunflower: evenly filled
+        const float r = std::sqrt(static_cast<float>(i) / 200.0f);
+        Rigidbody* body = Ball({r * std::cos(angle), 0.25f, r * std::sin(angle)}, 0.25f);
+        body->SetFreezeRotation(true);
+        pull->bodies.push_back(body);
+    }
+    float fastest = 0.0f;
+    for (int step = 0; step < 75; ++step) {
+        h.Step(1, kStep);
+        for (Rigidbody* b : pull->bodies)
+            fastest = std::max(fastest, glm::length(b->velocity()));
+    }
+    float deepest = 0.0f, reach = 0.0f, highest = 0.0f;
+    for (size_t i = 0; i < pull->bodies.size(); ++i) {
+        const Vector3 a = pull->bodies[i]->position();
+        reach = std::max(reach, glm::length(Vector2(a.x, a.z)));
+        highest = std::max(highest, a.y);
+        for (size_t j = i + 1; j < pull->bodies.size(); ++j)
+            deepest = std::max(deepest, 0.5f - glm::distance(a, pull->bodies[j]->position()));
+    }
+    EXPECT_LT(deepest, 0.25f * 0.25f);  // spread out within a second and a half
+    EXPECT_LT(fastest, 15.0f);          // gently: overlaps part at a bounded speed
+    EXPECT_LT(highest, 0.3f);           // nobody is squeezed up or thrown off the ground
+    EXPECT_LT(reach, 0.25f * std::sqrt(200.0f / 0.85f) + 0.7f);  // and nobody flies away
+}
+
+TEST_F(PhysicsTest, IgnoredLayersPassThroughAndTheMatrixResetsAtBoot) {
+    Ground();
+    Rigidbody* kept = Ball({0.0f, 1.0f, 0.0f});
+    Rigidbody* ghost = Ball({3.0f, 1.0f, 0.0f});
+    ghost->gameObject()->SetLayer(9);
+    Physics::IgnoreLayerCollision(9, 0);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, 9));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(9, 9));
+    h.Step(60, kStep);
+    EXPECT_NEAR(kept->position().y, 0.5f, 0.01f);
+    EXPECT_LT(ghost->position().y, -2.0f);
+
+    Physics::IgnoreLayerCollision(9, 0, false);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(9, 0));
+    Physics::IgnoreLayerCollision(3, 7);
+    Physics::SetGravity({0.0f, -1.0f, 0.0f});
+    h.Restart();
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 7));
+    EXPECT_EQ(Physics::gravity(), Vector3(0.0f, -9.81f, 0.0f));
+
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(40, 0));
+    EXPECT_TRUE(h.Logged("layer 40 is outside 0..31"));
+}
+
+TEST_F(PhysicsTest, CollidersBelongToTheNearestBodyAbove) {
+    GameObject* crowd = GameObject::Create("Crowd");
+    GameObject* part = GameObject::Create("Part");
+    part->transform()->SetParent(crowd->transform(), false);
+    auto* collider = part->AddComponent<SphereCollider>();
+    h.Step(1, kStep);
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+
+    auto* body = crowd->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    EXPECT_EQ(collider->attachedRigidbody(), body);
+    auto* own = part->AddComponent<Rigidbody>();
+    EXPECT_EQ(collider->attachedRigidbody(), own);
+    own->SetEnabled(false);
+    EXPECT_EQ(collider->attachedRigidbody(), body);
+    part->transform()->SetParent(nullptr);
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+}
+
+TEST_F(PhysicsTest, ClonesSimulateOnTheirOwn) {
+    Ground();
+    Rigidbody* original = Ball({0.0f, 4.0f, 0.0f});
+    Rigidbody* clone = Object::Instantiate(original, Vector3(2.0f, 4.0f, 0.0f), Math::Identity());
+    ASSERT_NE(clone, nullptr);
+    ASSERT_NE(clone, original);
+    h.Step(5, kStep);
+    Object::Destroy(original->gameObject());
+    h.Step(120, kStep);
+    EXPECT_NEAR(clone->position().y, 0.5f, 0.01f);
+    EXPECT_NEAR(clone->position().x, 2.0f, 1e-4f);
+    EXPECT_EQ(detail::PhysicsWorld::Current()->stats().bodies, 1u);
+}
+
+TEST_F(PhysicsTest, BadValuesAreRefusedWithAWarning) {
+    Rigidbody* body = Ball({0.0f, 0.0f, 0.0f});
+    body->SetMass(0.0f);
+    body->SetMass(NAN);
+    EXPECT_FLOAT_EQ(body->mass(), 1.0f);
+    body->AddForce({NAN, 0.0f, 0.0f});
+    body->SetVelocity({INFINITY, 0.0f, 0.0f});
+    body->SetDrag(-1.0f);
+    auto* sphere = body->GetComponent<SphereCollider>();
+    sphere->SetRadius(-2.0f);
+    EXPECT_FLOAT_EQ(sphere->radius(), 0.5f);
+    EXPECT_EQ(h.CountLogged("ignoring"), 3);
+    EXPECT_TRUE(h.Logged("a mass must be positive"));
+    EXPECT_TRUE(h.Logged("a drag must be zero or more"));
+    h.Step(1, kStep);
+    EXPECT_TRUE(std::isfinite(body->position().y));
+    EXPECT_FLOAT_EQ(body->velocity().x, 0.0f);
+}
+
+}  // namespace
