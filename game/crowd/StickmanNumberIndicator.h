@@ -1,0 +1,12 @@
+#pragma once
+// The floating member count above a crowd.
+#include "platform/Component.h"
+#include "platform/TextMesh.h"
+
+class StickmanNumberIndicator : public Component {
+public:
+    Ref<TextMesh> _stickmanNumberText;
+
+    // Plain decimal digits, a minus sign for a negative count.
+    void SetStickmanNumberText(int number);
+};

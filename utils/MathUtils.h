@@ -1,0 +1,24 @@
+#pragma once
+// The game's small maths: random offsets on the ground plane and the hexagonal crowd formation.
+#include <cstddef>
+#include <vector>
+
+#include "platform/MathTypes.h"
+
+class MathUtils {
+public:
+    // A uniformly random point of the disc of radius `size` on the ground plane (y = 0).
+    static Vector3 GetRandomCirclePos(float size);
+    // The radius of a circle of the given area.
+    static float GetRadiusOfCircle(float area);
+    // One local position per stickman on a hexagonal formation of spacing `distance`: the centre,
+    // then ring after ring (corners first, then the points along the edges). At least one position
+    // (the centre) even for no stickmen.
+    template <class List>
+    static std::vector<Vector3> GetStickmanFormationPos(const List& stickmans, float distance) {
+        return FormationPositions(stickmans.size(), distance);
+    }
+    static std::vector<Vector3> FormationPositions(size_t count, float distance);
+
+    static constexpr float PI = 3.1415927f;
+};
