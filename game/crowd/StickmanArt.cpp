@@ -771,9 +771,8 @@ void AddStickmanModel(GameObject& root, bool enemy) {
     animator->_bowMesh = bow->AddComponent<MeshFilter>(frames.bow.front().Meshes.front());
     bow->AddComponent<MeshRenderer>(BowMaterial());
 
-    // Ready to breathe from the first frame, the bow put away.
+    // Ready to breathe from the first frame; this also puts the bow away.
     animator->SetAnimation(AnimationList::Idle, 0);
-    bow->SetActive(false);
 }
 
 void AddArrowModel(GameObject& root) {

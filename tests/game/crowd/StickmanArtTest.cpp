@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,6 +201,16 @@ TEST_F(StickmanArtTest, ModelsShareFramesAndMaterialsPerSide) {
     }
     EXPECT_EQ(Find(a.animator->_bowAnimations, AnimationList::IdleBow)->Meshes,
               Find(b.animator->_bowAnimations, AnimationList::IdleBow)->Meshes);
+
+    // A clone, as a pool makes from a template, shares the frames and drives its own filters.
+    GameObject* clone = Object::Instantiate(a.root);
+    auto* cloneAnimator = clone->GetComponentInChildren<StickmanMeshAnimator>();
+    ASSERT_NE(cloneAnimator, nullptr);
+    EXPECT_EQ(cloneAnimator->_meshFilter.Get(),
+              clone->transform()->Find("Body")->gameObject()->GetComponent<MeshFilter>());
+    EXPECT_EQ(cloneAnimator->_bowMesh.Get(),
+              clone->transform()->Find("Body/Bow")->gameObject()->GetComponent<MeshFilter>());
+    EXPECT_EQ(cloneAnimator->_animations.front().Meshes, a.animator->_animations.front().Meshes);
 
     const auto player = a.body->GetComponent<MeshRenderer>()->sharedMaterial();
     const auto enemy = foe.body->GetComponent<MeshRenderer>()->sharedMaterial();
