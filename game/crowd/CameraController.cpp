@@ -17,7 +17,9 @@ void CameraController::OnDestroy() {
     _registered = false;
 }
 
-void CameraController::OnLevelStarted(const std::any&) { TransitionToGamePlayCam(); }
+void CameraController::OnLevelStarted(const std::any&) {
+    TransitionToGamePlayCam();
+}
 
 void CameraController::TransitionToGamePlayCam() {
     if (GameObject* menu = _menuCamera.Get()) menu->SetActive(false);

@@ -30,7 +30,9 @@ constexpr float kLoseDelay = 0.5f;
 // The lateral range is this minus the collider radius.
 constexpr float kRoadHalfWidthForLimit = 5.5f;
 
-SoundVibrationManager* Sound() { return SoundVibrationManager::Instance(); }
+SoundVibrationManager* Sound() {
+    return SoundVibrationManager::Instance();
+}
 
 }  // namespace
 
@@ -44,8 +46,9 @@ void CharacterController::Start() {
         playerData->OnUnitUpgradeChanged.AddListener(
             Callback<int>(this, &CharacterController::UpgradeStickmanUnit));
     } else {
-        Debug::LogWarning("CharacterController: no player data in the play session; the crowd "
-                          "starts with one stickman");
+        Debug::LogWarning(
+            "CharacterController: no player data in the play session; the crowd "
+            "starts with one stickman");
         _numberOfStickman = 1;
     }
     if (CharacterEffectController* effects = _characterEffectController.Get()) effects->SetUp();
@@ -59,7 +62,9 @@ void CharacterController::Update() {
     if (Input::GetKeyDown(KeyCode::A)) UpdateStickmanNumber(addingStickman, true);
 }
 
-void CharacterController::OnDestroy() { RegisterEventToMainGame(false); }
+void CharacterController::OnDestroy() {
+    RegisterEventToMainGame(false);
+}
 
 void CharacterController::SetUp(int initialStickman) {
     AbstractStickmansBrain::SetUp(initialStickman);
@@ -87,13 +92,12 @@ void CharacterController::RemoveSingleStickman(GameObject* stickman) {
 
 void CharacterController::StartGroupMoving() {
     AbstractStickmansBrain::StartGroupMoving();
-    if (CharacterMovementController* movement = _movementController.Get()) {
-        movement->StartMoveForward();
-    }
+    CharacterMovementController* movement = _movementController.Get();
+    if (movement != nullptr) movement->StartMoveForward();
     if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get())
         visual->SetGroupMoving();
-    if (CharacterMovementController* movement = _movementController.Get())
-        movement->MoveCameraToFightPos(false);
+    // The camera leaves the fight position.
+    if (movement != nullptr) movement->MoveCameraToFightPos(false);
     SetColliderSize();
     if (SoundVibrationManager* sound = Sound()) sound->PlayRunLoopSound(true);
 }
@@ -140,7 +144,9 @@ Coroutine CharacterController::Co_LoseLevel() {
     gameObject()->SetActive(false);
 }
 
-void CharacterController::Celebrrate() { AbstractStickmansBrain::Celebrrate(); }
+void CharacterController::Celebrrate() {
+    AbstractStickmansBrain::Celebrrate();
+}
 
 void CharacterController::SetCharacterBusy() {
     _isBusy = true;
@@ -152,9 +158,13 @@ Coroutine CharacterController::Co_ResetReady() {
     ResetReady();
 }
 
-void CharacterController::ResetReady() { _isBusy = false; }
+void CharacterController::ResetReady() {
+    _isBusy = false;
+}
 
-void CharacterController::UpgradeStickmanUnit(int) { UpdateStickmanNumber(1, true); }
+void CharacterController::UpgradeStickmanUnit(int) {
+    UpdateStickmanNumber(1, true);
+}
 
 void CharacterController::SlowDownGroupWhenHitBox() {
     if (SplineFollower* follower = GetComponent<SplineFollower>())
@@ -201,8 +211,8 @@ void CharacterController::RegisterEventToMainGame(bool isRegister) {
     if (isRegister) {
         _startGroupMovingEvent = GameEventsManager::GamePlayCallback(
             this, &CharacterController::OnStartGroupMovingEvent);
-        _stopGroupMovingEvent = GameEventsManager::GamePlayCallback(
-            this, &CharacterController::OnStopGroupMovingEvent);
+        _stopGroupMovingEvent =
+            GameEventsManager::GamePlayCallback(this, &CharacterController::OnStopGroupMovingEvent);
         _stopControllingStickmanEvent = GameEventsManager::GamePlayCallback(
             this, &CharacterController::OnStopControllingStickmanEvent);
     } else if (!_startGroupMovingEvent) {
@@ -223,8 +233,12 @@ void CharacterController::RegisterEventToMainGame(bool isRegister) {
     apply(GamePlayEvents::OnReachEndLevel, _stopControllingStickmanEvent);
 }
 
-void CharacterController::OnStartGroupMovingEvent(const std::any&) { StartGroupMoving(); }
-void CharacterController::OnStopGroupMovingEvent(const std::any&) { StopGroupMoving(); }
+void CharacterController::OnStartGroupMovingEvent(const std::any&) {
+    StartGroupMoving();
+}
+void CharacterController::OnStopGroupMovingEvent(const std::any&) {
+    StopGroupMoving();
+}
 void CharacterController::OnStopControllingStickmanEvent(const std::any&) {
     StopControllingStickman();
 }
@@ -243,7 +257,9 @@ void CharacterController::SetColliderSize() {
         movement->SetHorizontalMoveLimit(kRoadHalfWidthForLimit - radius);
 }
 
-GameObject* CharacterController::GetStickmanGroup() const { return GetGroupPositionObject(); }
+GameObject* CharacterController::GetStickmanGroup() const {
+    return GetGroupPositionObject();
+}
 float CharacterController::GetColliderSize() const {
     const SphereCollider* collider = _collider.Get();
     return collider != nullptr ? collider->radius() : 1.0f;

@@ -57,7 +57,8 @@ void CharacterMovementController::MoveStickmanToTarget() {
     const GameObject* target = _stickmanMoveTarget.Get();
     if (parent == nullptr || target == nullptr) return;
     Transform* moved = parent->transform();
-    moved->SetLocalPosition(MoveTowards(moved->localPosition(), target->transform()->localPosition(),
+    moved->SetLocalPosition(MoveTowards(moved->localPosition(),
+                                        target->transform()->localPosition(),
                                         kStickmanFollowSpeed * Time::deltaTime()));
 }
 

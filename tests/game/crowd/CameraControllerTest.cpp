@@ -90,8 +90,7 @@ protected:
 TEST_F(PlaySceneCameraTest, TheMenuViewFacesTheCrowdAndTheRunViewLooksDownTheRoadFromBehind) {
     h.LoadScene(PlaySceneController::GAMEPLAY_SCENE);
     h.Step(40);  // the scene's input shield is down by then
-    const Transform* crowd =
-        PlaySceneController::Instance()->GetCharacterController()->transform();
+    const Transform* crowd = PlaySceneController::Instance()->GetCharacterController()->transform();
     const CameraBrain* brain = GameObject::Find("Main Camera")->GetComponent<CameraBrain>();
     ASSERT_NE(brain, nullptr);
     const Vector3 menuView = brain->output().position - crowd->position();

@@ -94,7 +94,8 @@ void AddFakeArt(GameObject* player) {
 }
 
 std::string IndicatorText(const CharacterController& crowd) {
-    const auto* indicator = crowd.gameObject()->GetComponentInChildren<StickmanNumberIndicator>(true);
+    const auto* indicator =
+        crowd.gameObject()->GetComponentInChildren<StickmanNumberIndicator>(true);
     return indicator != nullptr ? indicator->_stickmanNumberText.Get()->text() : "";
 }
 
@@ -154,7 +155,7 @@ TEST_F(CharacterControllerTest, ColliderAndLateralLimitFollowTheCrowdSize) {
         int count;
         float radius, limit;
     };
-    const Case cases[] = {{1, 1.0f, 4.5f},      {12, 1.0f, 4.5f},   {13, 1.0171f, 4.4829f},
+    const Case cases[] = {{1, 1.0f, 4.5f},         {12, 1.0f, 4.5f},     {13, 1.0171f, 4.4829f},
                           {200, 3.9894f, 1.5106f}, {400, 5.6419f, 1.5f}, {5000, 15.0f, 1.5f},
                           {30, 1.5451f, 3.9549f}};
     for (const Case& c : cases) {
