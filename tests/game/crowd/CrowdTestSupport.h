@@ -3,6 +3,8 @@
 // real visual, indicator and stickman templates under it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/crowd/AbstractStickmansBrain.h"
 #include "game/crowd/CrowdTemplates.h"
 #include "game/crowd/SingleStickmanController.h"
@@ -30,14 +32,17 @@ struct TestCrowd {
 };
 
 // A player crowd is a physics crowd on layer 6, an enemy one a formation crowd on layer 8.
+// `beforeSetUp` can add components to the crowd's object before the first stickmen spawn.
 inline TestCrowd MakeCrowd(int count, bool enemy, const Vector3& position = Vector3(0.0f),
-                           bool physics = false) {
+                           bool physics = false,
+                           const std::function<void(GameObject&)>& beforeSetUp = nullptr) {
     CrowdTemplates::RegisterCrowdTemplates();
     GameObject* root = GameObject::Create(enemy ? "EnemyCrowd" : "PlayerCrowd");
     root->transform()->SetPosition(position);
     auto* brain = root->AddComponent<TestBrain>();
     auto* visual =
         static_cast<StickmanGroupVisual*>(CrowdTemplates::AddCrowdVisual(*root, physics, enemy));
+    if (beforeSetUp) beforeSetUp(*root);
     brain->_numberOfStickman = count;
     brain->SetUp(count);
     return {root, brain, visual};
