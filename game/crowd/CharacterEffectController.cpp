@@ -6,8 +6,8 @@
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/EffectParticleColorSetter.h"
 #include "game/crowd/SingleStickmanController.h"
-#include "game/session/PlayerData.h"
 #include "game/session/PlaySceneController.h"
+#include "game/session/PlayerData.h"
 #include "platform/DOTween.h"
 #include "platform/Debug.h"
 #include "platform/PoolManager.h"
@@ -28,7 +28,9 @@ std::string ToString(const Color& c) {
 }
 
 // The template's own rotation, for effects spawned as the template stands.
-Quaternion RotationOf(const GameObject* prefab) { return prefab->transform()->rotation(); }
+Quaternion RotationOf(const GameObject* prefab) {
+    return prefab->transform()->rotation();
+}
 
 }  // namespace
 
@@ -36,8 +38,8 @@ void CharacterEffectController::SetUp() {
     const PlaySceneController* session = PlaySceneController::Instance();
     if (PlayerData* playerData = session != nullptr ? session->GetPlayerData() : nullptr) {
         SetMaterialPropertyBlock(playerData->GetCurrentColor());
-        playerData->OnStickmanColorChanged.AddListener(
-            Callback<std::shared_ptr<Material>>(this, &CharacterEffectController::ChangeStickmanColor));
+        playerData->OnStickmanColorChanged.AddListener(Callback<std::shared_ptr<Material>>(
+            this, &CharacterEffectController::ChangeStickmanColor));
         playerData->OnUnitUpgradeChanged.AddListener(
             Callback<int>(this, &CharacterEffectController::DoFlashingEffect));
     }
@@ -48,9 +50,11 @@ void CharacterEffectController::SetUp() {
     }
 }
 
-void CharacterEffectController::SetMaterialPropertyBlock(const std::shared_ptr<Material>& material) {
+void CharacterEffectController::SetMaterialPropertyBlock(
+    const std::shared_ptr<Material>& material) {
     if (material == nullptr) {
-        Debug::LogWarning("CharacterEffectController: no colour material; keeping the current colours");
+        Debug::LogWarning(
+            "CharacterEffectController: no colour material; keeping the current colours");
         return;
     }
     MaterialPropertyBlock block;
@@ -66,9 +70,9 @@ void CharacterEffectController::ChangeStickmanColor(std::shared_ptr<Material> ma
     SetMaterialPropertyBlock(material);
     DoFlashingEffect(0);
     if (const GameObject* growth = _addStickmanEffect.Get()) {
-        if (GameObject* effect = PoolManager::Spawn(
-                growth, transform()->position() + Vector3(0.0f, 0.5f, 0.0f), RotationOf(growth),
-                transform()))
+        if (GameObject* effect =
+                PoolManager::Spawn(growth, transform()->position() + Vector3(0.0f, 0.5f, 0.0f),
+                                   RotationOf(growth), transform()))
             effect->transform()->SetLocalScale(Vector3(1.0f));
     }
     if (material == nullptr) return;
@@ -122,4 +126,6 @@ void CharacterEffectController::PlayAddStickmanEffect(int addingNumber, Vector3 
     }
 }
 
-void CharacterEffectController::OnDestroy() { PoolManager::DespawnAll(); }
+void CharacterEffectController::OnDestroy() {
+    PoolManager::DespawnAll();
+}

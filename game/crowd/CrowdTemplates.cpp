@@ -121,12 +121,15 @@ void RegisterCrowdTemplates() {
         root->AddComponent<ReturnToPoolAfter>(GROWTH_EFFECT_LIFETIME);
         return root;
     });
-    RegisterOnce(NUMBER_EFFECT,
-                 [] { return BuildEffect("NumberEffect", &StickmanArt::AddNumberEffectModel, false); });
-    RegisterOnce(UNIT_DEATH_EFFECT,
-                 [] { return BuildEffect("UnitDeathEffect", &StickmanArt::AddDeathEffectModel, true); });
-    RegisterOnce(BLOOD_POOL_EFFECT,
-                 [] { return BuildEffect("BloodPoolEffect", &StickmanArt::AddBloodPoolModel, true); });
+    RegisterOnce(NUMBER_EFFECT, [] {
+        return BuildEffect("NumberEffect", &StickmanArt::AddNumberEffectModel, false);
+    });
+    RegisterOnce(UNIT_DEATH_EFFECT, [] {
+        return BuildEffect("UnitDeathEffect", &StickmanArt::AddDeathEffectModel, true);
+    });
+    RegisterOnce(BLOOD_POOL_EFFECT, [] {
+        return BuildEffect("BloodPoolEffect", &StickmanArt::AddBloodPoolModel, true);
+    });
 }
 
 AbstractStickmanGroupVisual* AddCrowdVisual(GameObject& crowd, bool usePhysics, bool enemy) {

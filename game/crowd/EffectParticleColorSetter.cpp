@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/session/PlayerData.h"
 #include "game/session/PlaySceneController.h"
+#include "game/session/PlayerData.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ void EffectParticleColorSetter::OnEnable() {
     std::shared_ptr<Material> material = playerData->_currentStickmanColor;
     if (material == nullptr) material = playerData->GetCurrentColor();
     const Color c = material->color();
-    SetParticleColor(Color(ToByteAndBack(c.r), ToByteAndBack(c.g), ToByteAndBack(c.b),
-                           ToByteAndBack(c.a)));
+    SetParticleColor(
+        Color(ToByteAndBack(c.r), ToByteAndBack(c.g), ToByteAndBack(c.b), ToByteAndBack(c.a)));
 }
 
 void EffectParticleColorSetter::SetParticleColor(Color c) {

@@ -5,7 +5,9 @@
 
 #include "platform/Debug.h"
 
-void PoolController::Start() { StartCoroutine(Co_PreloadPools()); }
+void PoolController::Start() {
+    StartCoroutine(Co_PreloadPools());
+}
 
 Coroutine PoolController::Co_PreloadPools() {
     _isPreloading = true;

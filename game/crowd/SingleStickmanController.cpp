@@ -36,7 +36,8 @@ void SingleStickmanController::SetUpStickman(AbstractStickmansBrain* brain) {
     if (_rigidBody.Get() == nullptr) _rigidBody = GetComponent<Rigidbody>();
     if (_meshAnimator.Get() == nullptr)
         _meshAnimator = GetComponentInChildren<StickmanMeshAnimator>(true);
-    if (_stickmanCollider.Get() == nullptr) _stickmanCollider = GetComponentInChildren<Collider>(true);
+    if (_stickmanCollider.Get() == nullptr)
+        _stickmanCollider = GetComponentInChildren<Collider>(true);
     if (!_hasModelRestRotation) {
         if (StickmanMeshAnimator* animator = _meshAnimator.Get()) {
             _modelRestRotation = animator->transform()->localRotation();
@@ -88,7 +89,9 @@ void SingleStickmanController::SetAllowForImpactEnable(int layer) {
     _impactLayer = layer;
 }
 
-void SingleStickmanController::RemoveStickmanDamage() { _isLethal = false; }
+void SingleStickmanController::RemoveStickmanDamage() {
+    _isLethal = false;
+}
 
 void SingleStickmanController::OnCollisionEnter(const Collision& collision) {
     if (!_isImpactEnable) return;
@@ -123,8 +126,9 @@ void SingleStickmanController::PlayDieSequence() {
     }
     const bool bleeds = Random::value() <= BLOOD_CHANCE;
     if (const GameObject* blood = _bloodPoolEffect.Get(); bleeds && blood != nullptr) {
-        if (GameObject* spawned = PoolManager::Spawn(
-                blood, position + Vector3(0.0f, BLOOD_HEIGHT, 0.0f), blood->transform()->rotation()))
+        if (GameObject* spawned =
+                PoolManager::Spawn(blood, position + Vector3(0.0f, BLOOD_HEIGHT, 0.0f),
+                                   blood->transform()->rotation()))
             PoolManager::Despawn(spawned, BLOOD_LIFETIME);
     }
     const Tween punch = DOPunchScale(transform(), Vector3(DIE_PUNCH), DIE_PUNCH_TIME, 0, 0.0f);
@@ -135,10 +139,13 @@ void SingleStickmanController::PlayDieSequence() {
     }
 }
 
-void SingleStickmanController::OnDiePunchEnded() { ReportAndDeactivate(); }
+void SingleStickmanController::OnDiePunchEnded() {
+    ReportAndDeactivate();
+}
 
 void SingleStickmanController::ReportAndDeactivate() {
-    if (AbstractStickmansBrain* brain = _stickmanBrain.Get()) brain->RemoveSingleStickman(gameObject());
+    if (AbstractStickmansBrain* brain = _stickmanBrain.Get())
+        brain->RemoveSingleStickman(gameObject());
     ResetForPool();
     if (PoolManager::PoolOf(gameObject()) != nullptr)
         PoolManager::Despawn(gameObject());
@@ -146,7 +153,9 @@ void SingleStickmanController::ReportAndDeactivate() {
         gameObject()->SetActive(false);
 }
 
-void SingleStickmanController::OnDespawned() { ResetForPool(); }
+void SingleStickmanController::OnDespawned() {
+    ResetForPool();
+}
 
 void SingleStickmanController::ResetForPool() {
     // Whatever was still moving it (a jump, a fall, a punch) belonged to this life.
@@ -156,7 +165,8 @@ void SingleStickmanController::ResetForPool() {
     _isDead = false;
     _isJumping = false;
     transform()->SetLocalRotation(Math::Identity());
-    if (StickmanMeshAnimator* animator = _meshAnimator.Get(); animator != nullptr && _hasModelRestRotation) {
+    if (StickmanMeshAnimator* animator = _meshAnimator.Get();
+        animator != nullptr && _hasModelRestRotation) {
         DOTween::Kill(animator->transform());
         animator->transform()->SetLocalRotation(_modelRestRotation);
     }
@@ -175,7 +185,9 @@ void SingleStickmanController::Jump() {
         .OnComplete(Callback<>(this, &SingleStickmanController::OnJumpEnded));
 }
 
-void SingleStickmanController::OnJumpEnded() { _isJumping = false; }
+void SingleStickmanController::OnJumpEnded() {
+    _isJumping = false;
+}
 
 void SingleStickmanController::Fall() {
     if (CheckIfGrounded()) return;
@@ -228,4 +240,6 @@ void SingleStickmanController::MoveToStair() {
     if (Rigidbody* body = _rigidBody.Get()) body->SetIsKinematic(true);
 }
 
-void SingleStickmanController::StopAtChest() { SetStickmanIdle(false); }
+void SingleStickmanController::StopAtChest() {
+    SetStickmanIdle(false);
+}

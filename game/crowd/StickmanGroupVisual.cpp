@@ -142,8 +142,9 @@ void StickmanGroupVisual::ClearGroup() {
 }
 
 void StickmanGroupVisual::RemoveSingleStickman(GameObject* stickman) {
-    const auto it = std::find_if(_stickmans.begin(), _stickmans.end(),
-                                 [stickman](const Ref<GameObject>& s) { return s.Get() == stickman; });
+    const auto it =
+        std::find_if(_stickmans.begin(), _stickmans.end(),
+                     [stickman](const Ref<GameObject>& s) { return s.Get() == stickman; });
     if (it != _stickmans.end()) _stickmans.erase(it);
 }
 
@@ -176,13 +177,15 @@ void StickmanGroupVisual::ApplyActionToAll() {
 
 void StickmanGroupVisual::SetGroupIdle() {
     for (const Ref<GameObject>& s : _stickmans) {
-        if (SingleStickmanController* stickman = ControllerOf(s)) stickman->SetStickmanIdle(_isRange);
+        if (SingleStickmanController* stickman = ControllerOf(s))
+            stickman->SetStickmanIdle(_isRange);
     }
 }
 
 void StickmanGroupVisual::SetGroupMoving() {
     for (const Ref<GameObject>& s : _stickmans) {
-        if (SingleStickmanController* stickman = ControllerOf(s)) stickman->SetStickmanRun(_isRange);
+        if (SingleStickmanController* stickman = ControllerOf(s))
+            stickman->SetStickmanRun(_isRange);
     }
 }
 
@@ -304,10 +307,11 @@ Coroutine StickmanGroupVisual::Co_ShootArrows() {
 
 void StickmanGroupVisual::ShootArrow() {
     const AbstractStickmansBrain* brain = _groupBrain.Get();
-    const float spread =
-        0.4f * MathUtils::GetRadiusOfCircle(static_cast<float>(brain != nullptr ? brain->GetNumberOfStickman() : 0));
+    const float spread = 0.4f * MathUtils::GetRadiusOfCircle(static_cast<float>(
+                                    brain != nullptr ? brain->GetNumberOfStickman() : 0));
     const Vector3 origin = transform()->position();
-    const Vector3 position = origin + MathUtils::GetRandomCirclePos(spread) + Vector3(0.0f, 1.0f, 0.0f);
+    const Vector3 position =
+        origin + MathUtils::GetRandomCirclePos(spread) + Vector3(0.0f, 1.0f, 0.0f);
     const AbstractStickmansBrain* target = _attackTarget.Get();
     Quaternion rotation = transform()->rotation();
     if (target != nullptr) {
@@ -318,7 +322,8 @@ void StickmanGroupVisual::ShootArrow() {
     if (arrow == nullptr) return;
     auto* controller = arrow->GetComponent<ArrowController>();
     if (controller == nullptr) {
-        Debug::LogError("The arrow template of '" + gameObject()->name() + "' has no ArrowController");
+        Debug::LogError("The arrow template of '" + gameObject()->name() +
+                        "' has no ArrowController");
         PoolManager::Despawn(arrow);
         return;
     }

@@ -22,13 +22,12 @@ TEST(MathUtilsFormationTest, RingsFillCornersFirstThenEdgesAndStopMidRing) {
     };
     const float h = std::sqrt(3.0f);  // 2 * sin 60°
     const std::vector<Case> cases = {
-        {0, 0, {0, 0, 0}},            // no stickmen still give the centre
-        {1, 0, {0, 0, 0}},
-        {2, 1, {1, 0, 0}},            // ring 1 starts at 0°
-        {7, 6, {0.5f, 0, -h / 2}},    // the last corner of ring 1, at 300°
-        {8, 7, {2, 0, 0}},            // ring 2 starts at 0°, corners first
-        {19, 13, {0, 0, h}},          // the first edge point: between 60° and 120°
-        {19, 18, {1.5f, 0, h / 2}},   // the sixth edge runs from 360° to 420°
+        {0, 0, {0, 0, 0}},                              // no stickmen still give the centre
+        {1, 0, {0, 0, 0}},          {2, 1, {1, 0, 0}},  // ring 1 starts at 0°
+        {7, 6, {0.5f, 0, -h / 2}},                      // the last corner of ring 1, at 300°
+        {8, 7, {2, 0, 0}},                              // ring 2 starts at 0°, corners first
+        {19, 13, {0, 0, h}},         // the first edge point: between 60° and 120°
+        {19, 18, {1.5f, 0, h / 2}},  // the sixth edge runs from 360° to 420°
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " stickmen, index " << c.index);

@@ -23,10 +23,13 @@ protected:
         Random::InitState(3);
         CrowdTemplates::RegisterCrowdTemplates();
     }
-    void StepSeconds(float seconds) { h.Step(static_cast<int>(std::lround(seconds / 0.02f)), 0.02f); }
+    void StepSeconds(float seconds) {
+        h.Step(static_cast<int>(std::lround(seconds / 0.02f)), 0.02f);
+    }
     static ArrowController* Launch(const Vector3& at, GameObject* target, int layer,
                                    const Quaternion& rotation = Math::Identity()) {
-        GameObject* arrow = PoolManager::Spawn(Resources::Load(CrowdTemplates::ARROW), at, rotation);
+        GameObject* arrow =
+            PoolManager::Spawn(Resources::Load(CrowdTemplates::ARROW), at, rotation);
         auto* controller = arrow->GetComponent<ArrowController>();
         controller->SetUpArrow(target, layer);
         return controller;
@@ -45,6 +48,7 @@ TEST_F(ArrowControllerTest, HomesOnAPointNearTheTargetThenFliesOnStraight) {
         GameObject* target = GameObject::Create("Target");
         target->transform()->SetPosition({4, 0, 30});
         ArrowController* arrow = Launch({0, 1, 0}, target, 8);
+        EXPECT_EQ(arrow->gameObject()->layer(), 7);  // the player's weapon layer
         EXPECT_LE(glm::length(arrow->_offset), 3.0f);
         EXPECT_EQ(arrow->_offset.y, 0.0f);
         const Vector3 aim = AimOf(*arrow, target->transform()->position());

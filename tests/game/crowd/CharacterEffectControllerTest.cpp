@@ -111,8 +111,8 @@ TEST_F(CharacterEffectControllerTest, AUnitUpgradeGrowsTheCrowdThenFlashesEveryS
     // The crowd hears the upgrade first, as the player's brain subscribes before its effects.
     TestCrowd crowd = MakeCrowd(2, false, {0, 0, 0}, true, [&](GameObject& root) {
         brain = root.GetComponent<TestBrain>();
-        playerData->OnUnitUpgradeChanged.AddListener(Callback<int>(
-            [&brain](int) { brain->UpdateStickmanNumber(1, true); }, brain));
+        playerData->OnUnitUpgradeChanged.AddListener(
+            Callback<int>([&brain](int) { brain->UpdateStickmanNumber(1, true); }, brain));
         effects = root.AddComponent<CharacterEffectController>();
         AddEffects(*effects);
         effects->SetUp();
@@ -138,7 +138,8 @@ TEST_F(CharacterEffectControllerTest, AUnitUpgradeGrowsTheCrowdThenFlashesEveryS
     EXPECT_FALSE(effects->_flashTween.IsActive());
 }
 
-TEST_F(CharacterEffectControllerTest, ASecondColourChangeStopsTheFirstFlashAndRunsFromTheNewColour) {
+TEST_F(CharacterEffectControllerTest,
+       ASecondColourChangeStopsTheFirstFlashAndRunsFromTheNewColour) {
     CharacterEffectController* effects = nullptr;
     TestCrowd crowd = MakePlayerCrowd(2, &effects);
     playerData->ChangePlayerColor(1);
@@ -158,7 +159,8 @@ TEST_F(CharacterEffectControllerTest, ASecondColourChangeStopsTheFirstFlashAndRu
     ExpectNear(growth->transform()->position(), {0, 0.5f, 0});
     EXPECT_EQ(growth->transform()->localScale(), Vector3(1.0f));
     // The death and blood templates carry the new colour for the effects made from now on.
-    for (const char* path : {CrowdTemplates::UNIT_DEATH_EFFECT, CrowdTemplates::BLOOD_POOL_EFFECT}) {
+    for (const char* path :
+         {CrowdTemplates::UNIT_DEATH_EFFECT, CrowdTemplates::BLOOD_POOL_EFFECT}) {
         const auto* particles = Resources::Load(path)->GetComponentInChildren<ParticleSystem>(true);
         ExpectColor(particles->main().startColor.min, {0.05f, 1.05f, 0.05f, 1});
         ExpectColor(particles->main().startColor.max, {-0.05f, 0.95f, -0.05f, 1});
@@ -167,8 +169,8 @@ TEST_F(CharacterEffectControllerTest, ASecondColourChangeStopsTheFirstFlashAndRu
 
 TEST_F(CharacterEffectControllerTest, PooledDeathEffectsTakeThePlayersColourThroughEightBits) {
     playerData->ChangePlayerColor(1);
-    GameObject* effect =
-        PoolManager::Spawn(Resources::Load(CrowdTemplates::UNIT_DEATH_EFFECT), Vector3(0.0f), Math::Identity());
+    GameObject* effect = PoolManager::Spawn(Resources::Load(CrowdTemplates::UNIT_DEATH_EFFECT),
+                                            Vector3(0.0f), Math::Identity());
     const auto* particles = effect->GetComponentInChildren<ParticleSystem>();
     // 0.25, 0.42, 0.83 are 64, 107 and 212 in bytes.
     ExpectColor(particles->main().startColor.min,
@@ -178,7 +180,8 @@ TEST_F(CharacterEffectControllerTest, PooledDeathEffectsTakeThePlayersColourThro
     EXPECT_EQ(effect->GetComponent<EffectParticleColorSetter>()->_particleSystems.size(), 1u);
 }
 
-TEST_F(CharacterEffectControllerTest, AGateOf25ShowsGrowthScaledByTheCrowdAndPlus25ForThreeSeconds) {
+TEST_F(CharacterEffectControllerTest,
+       AGateOf25ShowsGrowthScaledByTheCrowdAndPlus25ForThreeSeconds) {
     // The player's brain is only a holder of the crowd's collider and its growth event here: its
     // object stays inactive, so nothing of it runs.
     GameObject* crowd = GameObject::Create("PlayerCrowd");

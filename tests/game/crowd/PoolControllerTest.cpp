@@ -40,12 +40,12 @@ TEST_F(PoolControllerTest, EntriesFillInTurnAtTheirPaceFromTheSecondFrame) {
         h.Step();
         frames.push_back({a->totalCount(), b->totalCount(), c->totalCount()});
     }
-    const std::vector<Counts> expected = {
-        {0, 0, 0},                                                                // starts, waits
-        {100, 0, 0}, {200, 0, 0}, {300, 0, 0}, {400, 0, 0}, {500, 0, 0},          // 100 a frame
-        {500, 1, 0}, {500, 2, 0}, {500, 3, 0},                                    // 0: one a frame
-        {500, 3, 1}, {500, 3, 2},                                                 // 1: one a frame
-        {500, 3, 2}, {500, 3, 2}};
+    const std::vector<Counts> expected = {{0, 0, 0},  // starts, waits
+                                          {100, 0, 0}, {200, 0, 0}, {300, 0, 0},
+                                          {400, 0, 0}, {500, 0, 0},               // 100 a frame
+                                          {500, 1, 0}, {500, 2, 0}, {500, 3, 0},  // 0: one a frame
+                                          {500, 3, 1}, {500, 3, 2},               // 1: one a frame
+                                          {500, 3, 2}, {500, 3, 2}};
     ASSERT_EQ(frames.size(), expected.size());
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_EQ(frames[i].a, expected[i].a) << "frame " << i;

@@ -26,7 +26,9 @@ protected:
         Physics::SetGravity(Vector3(0.0f));
         Random::InitState(5);
     }
-    void StepSeconds(float seconds) { h.Step(static_cast<int>(std::lround(seconds / 0.02f)), 0.02f); }
+    void StepSeconds(float seconds) {
+        h.Step(static_cast<int>(std::lround(seconds / 0.02f)), 0.02f);
+    }
     static int Spawned(const char* templatePath) {
         const Pool* pool = PoolManager::FindPool(Resources::Load(templatePath));
         return pool != nullptr ? pool->spawnedCount() : 0;
@@ -184,7 +186,8 @@ TEST_F(SingleStickmanControllerTest, TheBossThrowsOneInTenBackAndItComesBackUpri
     EXPECT_TRUE(s->GetComponent<Rigidbody>()->isKinematic());
     EXPECT_EQ(animator->_currentState, AnimationList::BossHit);
 
-    ASSERT_TRUE(h.RunUntil([&] { return Spawned(CrowdTemplates::UNIT_DEATH_EFFECT) == 1; }, 100, 0.02f));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return Spawned(CrowdTemplates::UNIT_DEATH_EFFECT) == 1; }, 100, 0.02f));
     // Landed about 5.5 behind, within 2 of that.
     const Vector3 landed = GameObject::Find("UnitDeathEffect(Clone)")->transform()->position();
     EXPECT_LE(std::hypot(landed.x - start.x, landed.z - (start.z - 5.5f)), 2.0f + 1e-3f);

@@ -66,7 +66,8 @@ TEST_F(StickmanGroupVisualTest, FormationCrowdGrowingOneByOneTheNewestTakesTheCe
         EXPECT_EQ(crowd.visual->_stickmans[i].Get(), five[i].Get());
 }
 
-TEST_F(StickmanGroupVisualTest, PhysicsCrowdSpawnsNearTheCentreAndAnimatesGrowthOnlyOnceItHasStickmen) {
+TEST_F(StickmanGroupVisualTest,
+       PhysicsCrowdSpawnsNearTheCentreAndAnimatesGrowthOnlyOnceItHasStickmen) {
     TestCrowd crowd = MakeCrowd(10, false, {0, 0, 0}, true);
     ASSERT_EQ(crowd.visual->GetVisibleStickmanCount(), 10);
     // The list runs newest first: the two oldest started at the centre, the rest within 1.
@@ -124,10 +125,13 @@ TEST_F(StickmanGroupVisualTest, PullHandlesSlicesOf70AndEndsTheStepAtTheWrap) {
     const auto& stickmans = crowd.visual->_stickmans;
     for (size_t i = 0; i < stickmans.size(); ++i) {
         const float angle = 6.2831853f * static_cast<float>(i) / 100.0f;
-        stickmans[i]->transform()->SetLocalPosition({30 * std::cos(angle), 0, 30 * std::sin(angle)});
+        stickmans[i]->transform()->SetLocalPosition(
+            {30 * std::cos(angle), 0, 30 * std::sin(angle)});
         stickmans[i]->GetComponent<Rigidbody>()->SetVelocity(Vector3(0.0f));
     }
-    auto speed = [&](size_t i) { return glm::length(stickmans[i]->GetComponent<Rigidbody>()->velocity()); };
+    auto speed = [&](size_t i) {
+        return glm::length(stickmans[i]->GetComponent<Rigidbody>()->velocity());
+    };
     crowd.visual->_controllingStickmanIndex = 0;
 
     h.Step(1, 0.02f);
@@ -195,7 +199,8 @@ TEST_F(StickmanGroupVisualTest, VolleysOf100ArrowsLeaveAs40And40And20Every05Seco
     }
     ASSERT_EQ(releases.size(), 6u);
     const float t0 = releases[0].time;
-    const Release expected[] = {{0, 40}, {0.05f, 40}, {0.1f, 20}, {0.5f, 40}, {0.55f, 40}, {0.6f, 20}};
+    const Release expected[] = {{0, 40},    {0.05f, 40}, {0.1f, 20},
+                                {0.5f, 40}, {0.55f, 40}, {0.6f, 20}};
     for (size_t i = 0; i < releases.size(); ++i) {
         EXPECT_EQ(releases[i].arrows, expected[i].arrows) << i;
         EXPECT_NEAR(releases[i].time - t0, expected[i].time, 0.011f) << i;
@@ -252,7 +257,8 @@ TEST_F(StickmanGroupVisualTest, ContactCostsEachSideOneUnlessTheAttackerIsAnArch
         enemy.brain->Attack(player.brain);
         if (c.wasArcher) enemy.visual->SetGroupAttack(player.brain, 6, true, 0, 10.0f);
         enemy.visual->SetGroupAttack(player.brain, 6, false, 0, 0.0f);
-        ASSERT_TRUE(h.RunUntil([&] { return enemy.brain->GetNumberOfStickman() == 0; }, 200, 0.02f));
+        ASSERT_TRUE(
+            h.RunUntil([&] { return enemy.brain->GetNumberOfStickman() == 0; }, 200, 0.02f));
         StepSeconds(0.2f);
         EXPECT_EQ(enemy.brain->removedCount, 1);
         EXPECT_EQ(player.brain->GetNumberOfStickman(), c.playersLeft);
@@ -286,7 +292,9 @@ TEST_F(StickmanGroupVisualTest, StickmenFollowTheBrainsStateAndWeapon) {
     crowd.visual->SetGroupStickmanType(true);  // the bow shows at once
     EXPECT_EQ(animation(0), AnimationList::RunningBow);
     crowd.brain->UpdateStickmanNumber(1, true);  // a newcomer takes the state's animation
-    EXPECT_EQ(crowd.visual->_stickmans.front()->GetComponentInChildren<StickmanMeshAnimator>()->_currentState,
+    EXPECT_EQ(crowd.visual->_stickmans.front()
+                  ->GetComponentInChildren<StickmanMeshAnimator>()
+                  ->_currentState,
               AnimationList::RunningBow);
     crowd.brain->SetGroupIdle();
     EXPECT_EQ(animation(1), AnimationList::IdleBow);
