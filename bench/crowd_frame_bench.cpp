@@ -16,7 +16,8 @@
 // Counters, per frame: stickmen alive at the end; fixed_ms (FixedUpdate of every component:
 // the pull), physics_ms (the physics step alone), update_ms (every Update), after_ms (routines,
 // tweens, pools, late updates, destroys, render), and physics_pct, the physics step's share of
-// the frame. steps_per_frame shows that every timed frame ran one physics step.
+// the frame. steps_per_frame shows that every timed frame ran one physics step; substeps,
+// contacts and box_tests (broad-phase tests) are the physics world's own figures per step.
 // Targets, Release, one thread: at most 1 ms a frame at 1,000 and 5 ms at 5,000.
 #include <benchmark/benchmark.h>
 
@@ -132,6 +133,8 @@ void BM_CrowdFrame(benchmark::State& state) {
     h.Step(kSettleFrames, kStep);
 
     double fixed = 0.0, physics = 0.0, update = 0.0, after = 0.0, total = 0.0;
+    double substeps = 0.0, contacts = 0.0, boxTests = 0.0;
+    const detail::PhysicsWorld* world = detail::PhysicsWorld::Current();
     const uint64_t stepsBefore = Time::fixedStepCount();
     for (auto _ : state) {
         Engine::Frame(kStep);
@@ -144,6 +147,11 @@ void BM_CrowdFrame(benchmark::State& state) {
         update += ms(clock.physicsEnd, clock.afterUpdate);
         after += ms(clock.afterUpdate, end);
         total += ms(clock.input, end);
+        if (world != nullptr) {
+            substeps += world->stats().substeps;
+            contacts += world->stats().contacts;
+            boxTests += static_cast<double>(world->stats().boxTests);
+        }
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["stickmen"] = static_cast<double>(visual->GetVisibleStickmanCount());
@@ -154,6 +162,9 @@ void BM_CrowdFrame(benchmark::State& state) {
     state.counters["update_ms"] = update / frames;
     state.counters["after_ms"] = after / frames;
     state.counters["physics_pct"] = total > 0.0 ? 100.0 * physics / total : 0.0;
+    state.counters["substeps"] = substeps / frames;
+    state.counters["contacts"] = contacts / frames;
+    state.counters["box_tests"] = boxTests / frames;
     if (visual->GetVisibleStickmanCount() != n || crowd->GetNumberOfStickman() != n)
         state.SkipWithError("the crowd lost stickmen during the run");
 }

@@ -24,4 +24,7 @@ public:
 
     void SetAnimation(AnimationList name, int startIndex);
     void Update() override;
+
+private:
+    bool _isBowShown = false;  // what the last SetAnimation chose for the bow
 };
