@@ -15,7 +15,6 @@
 #include "game/audio/SoundVibrationManager.h"
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/CrowdTemplates.h"
-#include "game/crowd/SingleStickmanController.h"
 #include "game/crowd/StickmanGroupVisual.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelTemplates.h"
@@ -30,7 +29,6 @@
 #include "platform/PoolManager.h"
 #include "platform/Resources.h"
 #include "platform/Spline.h"
-#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/backends/headless/EngineHarness.h"
 
