@@ -116,8 +116,8 @@ CrowdSample Sample(const StickmanGroupVisual& visual) {
     s.centre /= static_cast<float>(at.size());
     s.lowest = at.front().y;
     for (const Vector3& p : at) {
-        s.farthestFromCentre = std::max(
-            s.farthestFromCentre, glm::length(Vector2(p.x - s.centre.x, p.z - s.centre.z)));
+        s.farthestFromCentre = std::max(s.farthestFromCentre,
+                                        glm::length(Vector2(p.x - s.centre.x, p.z - s.centre.z)));
         s.widest = std::max(s.widest, std::fabs(p.x));
         s.lowest = std::min(s.lowest, p.y);
     }
@@ -137,8 +137,8 @@ void Tap(EngineHarness& h) {
 std::string Problems(const EngineHarness& h) {
     std::string out;
     for (const EngineHarness::LogLine& line : h.log()) {
-        if (line.type != LogType::Log) out += std::string(LogTypeName(line.type)) + ": " +
-                                              line.message + "\n";
+        if (line.type != LogType::Log)
+            out += std::string(LogTypeName(line.type)) + ": " + line.message + "\n";
     }
     return out;
 }
@@ -182,8 +182,8 @@ TEST_F(CrowdRunTest, FiveHundredMoreRunThePlainRoadPackedAndComplete) {
         const float along = road->Project(s.centre);
         const float trace = glm::distance(s.centre, road->Evaluate(along));
         worstTrace = std::max(worstTrace, trace);
-        SCOPED_TRACE("at " + std::to_string(frames * kFrame) + " s, " +
-                     std::to_string(along) + " along the road");
+        SCOPED_TRACE("at " + std::to_string(frames * kFrame) + " s, " + std::to_string(along) +
+                     " along the road");
         ++samples;
         EXPECT_EQ(crowd->GetNumberOfStickman(), 501);
         EXPECT_EQ(s.live, 501);
