@@ -171,20 +171,42 @@ bool BallBox(const Vector3& c, float r, const WorldShape& box, float maxSeparati
     return true;
 }
 
-// The point of a segment deepest in (or nearest to) a box: the signed distance to a convex
-// shape is convex along a line, so a ternary search finds its minimum.
+// The point of a segment deepest in (or nearest to) a box.
 Vector3 SegmentPointNearestBox(const Vector3& a, const Vector3& b, const WorldShape& box) {
     const glm::mat3 toLocal = glm::transpose(box.rotation);
     const Vector3 la = toLocal * (a - box.center), lb = toLocal * (b - box.center);
+    const Vector3 d = lb - la;
+    // A segment along one of the box's axes (an upright stickman over the road): the distance
+    // grows with how far the point is from the box's middle along that axis alone, so the point
+    // nearest the middle plane is the answer.
+    for (int k = 0; k < 3; ++k) {
+        const float along = d[k] * d[k];
+        const float across = glm::dot(d, d) - along;
+        if (along > 0.0f && across <= along * 1e-8f) {
+            const float t = std::clamp(-la[k] / d[k], 0.0f, 1.0f);
+            return a + (b - a) * t;
+        }
+    }
+    // Otherwise: the signed distance to a convex shape is convex along a line, so a golden-section
+    // search finds its minimum.
+    constexpr float kGolden = 0.618034f;
     float lo = 0.0f, hi = 1.0f;
-    for (int i = 0; i < 24; ++i) {
-        const float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
-        const float f1 = BoxDistance(la + (lb - la) * m1, box.halfExtents);
-        const float f2 = BoxDistance(la + (lb - la) * m2, box.halfExtents);
+    float m1 = hi - kGolden * (hi - lo), m2 = lo + kGolden * (hi - lo);
+    float f1 = BoxDistance(la + d * m1, box.halfExtents);
+    float f2 = BoxDistance(la + d * m2, box.halfExtents);
+    for (int i = 0; i < 30; ++i) {
         if (f1 <= f2) {
             hi = m2;
+            m2 = m1;
+            f2 = f1;
+            m1 = hi - kGolden * (hi - lo);
+            f1 = BoxDistance(la + d * m1, box.halfExtents);
         } else {
             lo = m1;
+            m1 = m2;
+            f1 = f2;
+            m2 = lo + kGolden * (hi - lo);
+            f2 = BoxDistance(la + d * m2, box.halfExtents);
         }
     }
     return a + (b - a) * (0.5f * (lo + hi));

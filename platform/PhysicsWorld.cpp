@@ -311,8 +311,10 @@ void PhysicsWorld::GatherColliders() {
         box.min -= Vector3(margin);
         box.max += Vector3(margin);
         if ((flags & kDynamic) != 0) {
+            // Measured as the grid measures it: its cells are taller than wide.
             const Vector3 size = box.max - box.min;
-            const float extent = std::max(size.x, std::max(size.y, size.z));
+            const float extent =
+                std::max(std::max(size.x, size.z), size.y / SpatialHash::kHeightRatio);
             if (sampled < 64 && std::isfinite(extent)) {
                 if (dynamicCount % std::max(1u, n / 64) == 0) extents[sampled++] = extent;
             }
