@@ -146,6 +146,7 @@ void Transform::Rebuild() const {
         worldRotation_ = localRotation_;
     }
     stale_ = false;
+    inverseStale_ = true;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
@@ -154,7 +155,12 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    if (stale_) Rebuild();
+    if (inverseStale_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseStale_ = false;
+    }
+    return worldToLocal_;
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {

@@ -81,4 +81,9 @@ private:
     mutable Matrix4x4 localToWorld_{1.0f};
     mutable Quaternion worldRotation_ = Math::Identity();
     mutable bool stale_ = true;
+    // The inverse, made when first asked for after each rebuild: the physics places every
+    // stickman of a crowd in world space under the same parent, which would otherwise invert that
+    // parent's matrix once per stickman.
+    mutable Matrix4x4 worldToLocal_{1.0f};
+    mutable bool inverseStale_ = true;
 };
