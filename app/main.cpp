@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/FrameTrace.h"
 #include "app/StressCrowd.h"
@@ -169,6 +170,13 @@ int main(int argc, char** argv) {
             trace.Write(f);
         }
         if (shoot) break;
+        // Without vsync (a virtual display) a window keeps to the target frame rate itself.
+        if (!headless && !dt && windowOptions.vsync && Application::targetFrameRate() > 0) {
+            const double period = 1000.0 / Application::targetFrameRate();
+            const double spent = MillisecondsBetween(start, std::chrono::steady_clock::now());
+            if (spent < period - 1.0)
+                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(period - spent));
+        }
     }
 
     if (code == 0) code = Application::exitCode();

@@ -177,7 +177,7 @@ void FontAtlas::Layout(std::string_view text, int alignment, float lineSpacing,
         Decode(lines[l], codes);
         for (uint32_t cp : codes) {
             const Glyph& g = *Find(cp);
-            if (g.x1 > g.x0) {
+            if (g.x1 > g.x0 && cp > 32 && cp != 0xA0) {  // whitespace only advances
                 out.push_back({pen + g.x0, baseline - g.y1, pen + g.x1, baseline - g.y0, g.u0,
                                g.v1, g.u1, g.v0});
             }
