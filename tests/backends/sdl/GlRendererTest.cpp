@@ -41,19 +41,21 @@ protected:
         const char* driver = std::getenv("SDL_VIDEODRIVER");
         if (driver != nullptr) savedDriver_ = driver;
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Boot first: the boot drops log listeners of earlier tests' harnesses, which the
+        // window's first log line would otherwise reach.
+        dataDir_ = std::filesystem::temp_directory_path() / "stickfolk-gl-test";
+        Engine::Options engine;
+        engine.dataDir = dataDir_.string();
+        engine.seed = 1u;
+        Engine::Boot(window_, engine);
+        booted_ = true;
         SdlBackend::Options options;
         options.width = kSize;
         options.height = kSize;
         options.vsync = false;
         options.audio = false;
         ASSERT_TRUE(window_.Open(options)) << "no offscreen GL context";
-        dataDir_ = std::filesystem::temp_directory_path() / "stickfolk-gl-test";
-        Engine::Options engine;
-        engine.dataDir = dataDir_.string();
-        engine.seed = 1u;
-        Engine::Boot(window_, engine);
         window_.AttachDevices();
-        booted_ = true;
 
         RenderSettings::SetFog(false);
         RenderSettings::SetAmbientLight(Color(0.0f, 0.0f, 0.0f));
