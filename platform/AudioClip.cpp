@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "platform/Debug.h"
 #include "platform/Resources.h"
@@ -171,21 +172,18 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
                         "': not a resource path");
         return nullptr;
     }
-    const std::string file =
-        (std::filesystem::path(Resources::assetRoot()) / (std::string(resourcePath) + ".wav"))
-            .string();
-    auto& loaded = Loaded();
-    if (auto it = loaded.find(file); it != loaded.end()) {
-        if (auto clip = it->second.lock()) return clip;
-    }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    const std::optional<std::string> file = Resources::FindFile(resourcePath, ".wav");
+    if (!file) {
         Debug::LogError("The audio clip '" + std::string(resourcePath) + "' does not exist under " +
-                        Resources::assetRoot());
+                        Resources::searchedRoots());
         return nullptr;
     }
-    auto clip = LoadWav(file);
-    if (clip) loaded[file] = clip;
+    auto& loaded = Loaded();
+    if (auto it = loaded.find(*file); it != loaded.end()) {
+        if (auto clip = it->second.lock()) return clip;
+    }
+    auto clip = LoadWav(*file);
+    if (clip) loaded[*file] = clip;
     return clip;
 }
 

@@ -11,6 +11,9 @@
 #ifndef STICKFOLK_ASSET_DIR
 #define STICKFOLK_ASSET_DIR "assets"
 #endif
+#ifndef STICKFOLK_GENERATED_ASSET_DIR
+#define STICKFOLK_GENERATED_ASSET_DIR ""
+#endif
 
 namespace {
 
@@ -18,6 +21,7 @@ struct Store {
     std::map<std::string, Resources::Factory, std::less<>> factories;
     std::map<std::string, Ref<GameObject>, std::less<>> built;
     std::string assetRoot = STICKFOLK_ASSET_DIR;
+    std::string generatedAssetRoot = STICKFOLK_GENERATED_ASSET_DIR;
 };
 
 Store& S() {
@@ -26,12 +30,8 @@ Store& S() {
 }
 
 std::optional<std::filesystem::path> AssetFile(std::string_view path) {
-    if (!Resources::IsSafePath(path)) return std::nullopt;
     for (const char* ext : {".json", ".txt"}) {
-        std::filesystem::path file =
-            std::filesystem::path(S().assetRoot) / (std::string(path) + ext);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return file;
+        if (auto file = Resources::FindFile(path, ext)) return std::filesystem::path(*file);
     }
     return std::nullopt;
 }
@@ -95,7 +95,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     const auto file = AssetFile(path);
     if (!file) {
         Debug::LogError("The asset '" + std::string(path) + "' does not exist under " +
-                        S().assetRoot);
+                        searchedRoots());
         return std::nullopt;
     }
     std::ifstream in(*file, std::ios::binary);
@@ -124,6 +124,27 @@ bool Resources::LoadJson(std::string_view path, nlohmann::json& out) {
 
 const std::string& Resources::assetRoot() {
     return S().assetRoot;
+}
+
+const std::string& Resources::generatedAssetRoot() {
+    return S().generatedAssetRoot;
+}
+
+std::optional<std::string> Resources::FindFile(std::string_view path, std::string_view extension) {
+    if (!IsSafePath(path)) return std::nullopt;
+    const std::string name = std::string(path) + std::string(extension);
+    for (const std::string* root : {&S().assetRoot, &S().generatedAssetRoot}) {
+        if (root->empty()) continue;
+        std::filesystem::path file = std::filesystem::path(*root) / name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return file.string();
+    }
+    return std::nullopt;
+}
+
+std::string Resources::searchedRoots() {
+    if (S().generatedAssetRoot.empty()) return S().assetRoot;
+    return S().assetRoot + " or " + S().generatedAssetRoot;
 }
 
 void Resources::Reset(const std::string& assetRoot) {

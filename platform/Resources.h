@@ -5,6 +5,8 @@
 // Load builds it into the hidden template store, where its objects never wake up; later loads
 // answer the same object, which Instantiate copies. Data assets are files under the asset folder,
 // read by path without extension ("LevelData/StageData_Lv_3" reads LevelData/StageData_Lv_3.json).
+// Files are looked up in the asset folder first and then in the generated asset folder, where the
+// build writes what it makes (the sound effects); a file in the asset folder wins.
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +43,13 @@ public:
     static bool Exists(std::string_view path);
 
     static const std::string& assetRoot();
+    // The build's own output folder of assets; empty when the build names none.
+    static const std::string& generatedAssetRoot();
+    // The file of a resource path with `extension` (".wav"), from the asset folder or else the
+    // generated one; nothing for an unsafe path or when neither has it.
+    static std::optional<std::string> FindFile(std::string_view path, std::string_view extension);
+    // The folders FindFile searches, for log lines ("A or B").
+    static std::string searchedRoots();
     // Relative resource paths only: no absolute paths, no "..", no empty parts.
     static bool IsSafePath(std::string_view path);
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one place that plays the game's sound effects and haptics.
 //
-// Callers name the event (a gate grew the crowd, a stickman died, a coin flew in); the manager picks
-// the clip, pitch and volume, throttles what comes in bursts and honours the saved sound and
+// Callers name the event (a gate grew the crowd, a stickman died, a coin flew in); the manager
+// picks the clip, pitch and volume, throttles what comes in bursts and honours the saved sound and
 // vibration settings. One manager lives for the whole process on an object that survives scene
 // loads; a second one destroys itself.
 #include <memory>
@@ -75,5 +75,21 @@ public:
     void Vibrate(HapticPreset preset);
 
 private:
+    // Settings read: copies the saved switches; also the OnSettingChanged listener.
+    void ReadSettings();
+    void BuildAudioPool();
+    // One-shot play on the pool's next source; silent with sound off or without a clip.
+    void PlaySingleSound(const std::shared_ptr<AudioClip>& clip, float pitch, float volume);
+
+    Coroutine Co_RunningSound();
+    Coroutine Co_PlayUnitDieSound();
+    Coroutine Co_PlayFireworkSound();
+    Coroutine Co_Vibrate(HapticPreset preset);
+    Coroutine PlayCoinFlySoundAsync();
+
+    // The running-footsteps loop while it runs.
+    CoroutineHandle _co_runningSound;
+    bool _isListeningToSettings = false;
+
     static inline Ref<SoundVibrationManager> instance_;
 };

@@ -1,32 +1,265 @@
-// Placeholder bodies: the player's crowd is being built. Until then it keeps only its count.
 #include "game/crowd/CharacterController.h"
 
-#include "game/crowd/CharacterEffectController.h"
-#include "platform/GameObject.h"
+#include <algorithm>
+#include <cmath>
 
-void CharacterController::Start() {}
-void CharacterController::Update() {}
-void CharacterController::OnDestroy() {}
-void CharacterController::SetUp(int initialStickman) { AbstractStickmansBrain::SetUp(initialStickman); }
+#include "game/audio/SoundVibrationManager.h"
+#include "game/crowd/AbstractStickmanGroupVisual.h"
+#include "game/crowd/CharacterEffectController.h"
+#include "game/crowd/CharacterMovementController.h"
+#include "game/crowd/StickmanNumberIndicator.h"
+#include "game/session/PlaySceneController.h"
+#include "game/session/PlayerData.h"
+#include "platform/Application.h"
+#include "platform/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/SplineFollower.h"
+#include "platform/Transform.h"
+
+namespace {
+
+// Forward speed while the crowd pushes through wooden boxes.
+constexpr float kBoxSlowDownSpeed = 5.0f;
+// The layer of the stickmen the player's crowd hurts: the enemies'.
+constexpr int kAttackLayer = 8;
+// 0 arrows per volley: one arrow per visible stickman.
+constexpr int kArrowsPerVisibleStickman = 0;
+// The crowd lies on the road for this long before the loss is recorded.
+constexpr float kLoseDelay = 0.5f;
+// The lateral range is this minus the collider radius.
+constexpr float kRoadHalfWidthForLimit = 5.5f;
+
+SoundVibrationManager* Sound() {
+    return SoundVibrationManager::Instance();
+}
+
+}  // namespace
+
+void CharacterController::Start() {
+    PlaySceneController* session = PlaySceneController::Instance();
+    PlayerData* playerData = session != nullptr ? session->GetPlayerData() : nullptr;
+    if (playerData != nullptr) {
+        _numberOfStickman = playerData->GetUnitUpgradeLevel() + 1;
+        // Subscribed before the effect controller's flash, so that a bought unit already stands
+        // in the crowd when it flashes.
+        playerData->OnUnitUpgradeChanged.AddListener(
+            Callback<int>(this, &CharacterController::UpgradeStickmanUnit));
+    } else {
+        Debug::LogWarning(
+            "CharacterController: no player data in the play session; the crowd "
+            "starts with one stickman");
+        _numberOfStickman = 1;
+    }
+    if (CharacterEffectController* effects = _characterEffectController.Get()) effects->SetUp();
+    SetUp(_numberOfStickman);
+    OnSpawnNewStickman.Invoke();
+}
+
+void CharacterController::Update() {
+    // A developer's shortcut, left out of players' builds.
+    if (!Application::isDevelopmentBuild() && !Application::isEditor()) return;
+    if (Input::GetKeyDown(KeyCode::A)) UpdateStickmanNumber(addingStickman, true);
+}
+
+void CharacterController::OnDestroy() {
+    RegisterEventToMainGame(false);
+}
+
+void CharacterController::SetUp(int initialStickman) {
+    AbstractStickmansBrain::SetUp(initialStickman);
+    RegisterEventToMainGame(true);
+}
+
 void CharacterController::UpdateStickmanNumber(int addingNumber, bool isChangingVisual) {
     AbstractStickmansBrain::UpdateStickmanNumber(addingNumber, isChangingVisual);
+    SetColliderSize();
+    if (addingNumber <= 0) return;
+    const GameObject* group = GetStickmanGroup();
+    const Vector3 at = group != nullptr ? group->transform()->position() : transform()->position();
+    OnMultiplyStickmans.Invoke(addingNumber, at);
+    OnSpawnNewStickman.Invoke();
+    if (SoundVibrationManager* sound = Sound()) {
+        sound->PlayGateGrowSound();
+        sound->Vibrate(HapticPreset::Selection);
+    }
 }
+
 void CharacterController::RemoveSingleStickman(GameObject* stickman) {
     AbstractStickmansBrain::RemoveSingleStickman(stickman);
+    SetColliderSize();
 }
-void CharacterController::StartGroupMoving() { AbstractStickmansBrain::StartGroupMoving(); }
+
+void CharacterController::StartGroupMoving() {
+    AbstractStickmansBrain::StartGroupMoving();
+    CharacterMovementController* movement = _movementController.Get();
+    if (movement != nullptr) movement->StartMoveForward();
+    if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get())
+        visual->SetGroupMoving();
+    // The camera leaves the fight position.
+    if (movement != nullptr) movement->MoveCameraToFightPos(false);
+    SetColliderSize();
+    if (SoundVibrationManager* sound = Sound()) sound->PlayRunLoopSound(true);
+}
+
 void CharacterController::Attack(AbstractStickmansBrain* targetGroup) {
     AbstractStickmansBrain::Attack(targetGroup);
+    if (targetGroup != nullptr) {
+        // Run on once the enemy group is wiped out. Every fight subscribes again.
+        targetGroup->OnGroupDie.AddListener(
+            Callback<>(this, &CharacterController::StartGroupMoving));
+        if (CharacterMovementController* movement = _movementController.Get()) {
+            movement->MoveGroupToEnemyTarget(targetGroup->gameObject());
+            movement->MoveCameraToFightPos(true);
+        }
+    }
+    if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get()) {
+        visual->SetGroupAttack(targetGroup, kAttackLayer, _isRange, kArrowsPerVisibleStickman,
+                               _timePerAttack);
+    }
 }
-void CharacterController::Die() { AbstractStickmansBrain::Die(); }
-void CharacterController::Celebrrate() {}
-void CharacterController::SetCharacterBusy() {}
-void CharacterController::SlowDownGroupWhenHitBox() {}
-void CharacterController::ReleaseGroupAfterBreakBox() {}
-void CharacterController::SetStickmanToRange() {}
-void CharacterController::SetStickmanToNormal() {}
-void CharacterController::StopGroupMoving() {}
-GameObject* CharacterController::GetStickmanGroup() const { return GetGroupPositionObject(); }
+
+void CharacterController::Die() {
+    if (_currentState == BrainState::Died) return;
+    AbstractStickmansBrain::Die();
+    if (CharacterMovementController* movement = _movementController.Get())
+        movement->StopMoveForward();
+    if (gameObject()->activeInHierarchy()) {
+        StartCoroutine(Co_LoseLevel());
+    } else {
+        Debug::LogWarning("CharacterController: the crowd died while inactive; no loss recorded");
+    }
+}
+
+Coroutine CharacterController::Co_LoseLevel() {
+    co_await WaitForSeconds(kLoseDelay);
+    PlaySceneController* session = PlaySceneController::Instance();
+    if (session == nullptr) {
+        Debug::LogWarning("CharacterController: the crowd died outside a play session");
+    } else if (!session->GetIfReachedEndLevel()) {
+        // After the end of the road the end segment decides the result.
+        session->GetRewardData()->IsWin = false;
+        session->LoseLevel();
+    }
+    gameObject()->SetActive(false);
+}
+
+void CharacterController::Celebrrate() {
+    AbstractStickmansBrain::Celebrrate();
+}
+
+void CharacterController::SetCharacterBusy() {
+    _isBusy = true;
+    StartCoroutine(Co_ResetReady());
+}
+
+Coroutine CharacterController::Co_ResetReady() {
+    co_await WaitForSeconds(_waitTimeBeforeInteraction);
+    ResetReady();
+}
+
+void CharacterController::ResetReady() {
+    _isBusy = false;
+}
+
+void CharacterController::UpgradeStickmanUnit(int) {
+    UpdateStickmanNumber(1, true);
+}
+
+void CharacterController::SlowDownGroupWhenHitBox() {
+    if (SplineFollower* follower = GetComponent<SplineFollower>())
+        follower->SetFollowSpeed(kBoxSlowDownSpeed);
+    _isRange = false;
+    if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get())
+        visual->SetGroupStickmanType(false);
+}
+
+void CharacterController::ReleaseGroupAfterBreakBox() {
+    if (CharacterMovementController* movement = _movementController.Get())
+        movement->StartMoveForward();
+}
+
+void CharacterController::SetStickmanToRange() {
+    _isRange = true;
+    if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get())
+        visual->SetGroupStickmanType(true);
+    Attack(nullptr);
+    if (SoundVibrationManager* sound = Sound()) sound->PlayChangeToArrowSound();
+}
+
+void CharacterController::SetStickmanToNormal() {
+    _isRange = false;
+    if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get())
+        visual->SetGroupStickmanType(false);
+    StartGroupMoving();
+}
+
+void CharacterController::StopGroupMoving() {
+    if (CharacterMovementController* movement = _movementController.Get())
+        movement->StopMoveForward();
+    if (SoundVibrationManager* sound = Sound()) sound->PlayRunLoopSound(false);
+}
+
+void CharacterController::StopControllingStickman() {
+    if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get())
+        visual->StopControllingGroup();
+    if (StickmanNumberIndicator* indicator = _indicator.Get())
+        indicator->gameObject()->SetActive(false);
+}
+
+void CharacterController::RegisterEventToMainGame(bool isRegister) {
+    if (isRegister) {
+        _startGroupMovingEvent = GameEventsManager::GamePlayCallback(
+            this, &CharacterController::OnStartGroupMovingEvent);
+        _stopGroupMovingEvent =
+            GameEventsManager::GamePlayCallback(this, &CharacterController::OnStopGroupMovingEvent);
+        _stopControllingStickmanEvent = GameEventsManager::GamePlayCallback(
+            this, &CharacterController::OnStopControllingStickmanEvent);
+    } else if (!_startGroupMovingEvent) {
+        return;  // never registered: nothing to take back
+    }
+    GameEventsManager* hub = GameEventsManager::Instance();
+    const auto apply = [&](GamePlayEvents id, const GameEventsManager::GamePlayCallback& handler) {
+        if (isRegister) {
+            hub->RegisterGamePlayEvent(id, handler);
+        } else {
+            hub->UnRegisterGamePlayEvent(id, handler);
+        }
+    };
+    apply(GamePlayEvents::OnLevelStarted, _startGroupMovingEvent);
+    apply(GamePlayEvents::OnLevelLose, _stopGroupMovingEvent);
+    apply(GamePlayEvents::OnLevelWin, _stopGroupMovingEvent);
+    apply(GamePlayEvents::OnReachEndLevel, _stopGroupMovingEvent);
+    apply(GamePlayEvents::OnReachEndLevel, _stopControllingStickmanEvent);
+}
+
+void CharacterController::OnStartGroupMovingEvent(const std::any&) {
+    StartGroupMoving();
+}
+void CharacterController::OnStopGroupMovingEvent(const std::any&) {
+    StopGroupMoving();
+}
+void CharacterController::OnStopControllingStickmanEvent(const std::any&) {
+    StopControllingStickman();
+}
+
+float CharacterController::ColliderRadiusFor(int count) {
+    constexpr float kPi = 3.1415927f;
+    // A dead crowd's count can go below zero; it keeps the smallest collider.
+    const float n = static_cast<float>(std::max(count, 0));
+    return std::clamp(0.5f * std::sqrt(n / kPi), 1.0f, 15.0f);
+}
+
+void CharacterController::SetColliderSize() {
+    const float radius = ColliderRadiusFor(_numberOfStickman);
+    if (SphereCollider* collider = _collider.Get()) collider->SetRadius(radius);
+    if (CharacterMovementController* movement = _movementController.Get())
+        movement->SetHorizontalMoveLimit(kRoadHalfWidthForLimit - radius);
+}
+
+GameObject* CharacterController::GetStickmanGroup() const {
+    return GetGroupPositionObject();
+}
 float CharacterController::GetColliderSize() const {
     const SphereCollider* collider = _collider.Get();
     return collider != nullptr ? collider->radius() : 1.0f;

@@ -6,6 +6,8 @@
 // contact fighting and arrows, slows at wooden boxes, leads the crowd into fights, keeps the main
 // collider and the lateral range in step with the crowd's size, and turns the crowd's death into a
 // lost level half a second later.
+#include <any>
+
 #include "game/crowd/AbstractStickmansBrain.h"
 #include "game/session/GameEventsManager.h"
 #include "platform/Coroutine.h"
@@ -54,4 +56,25 @@ public:
     GameObject* GetStickmanGroup() const;
     float GetColliderSize() const;
     CharacterEffectController* GetCharacterEffectController() const;
+
+    // Gates are taken into account again.
+    void ResetReady();
+    // A bought unit level adds one stickman to the crowd standing in the menu; `n` is not used.
+    void UpgradeStickmanUnit(int n);
+    // The end of the road: the end segment takes the stickmen over and the count is hidden.
+    void StopControllingStickman();
+    // Registers (true) or unregisters (false) the crowd's handlers with the game events hub.
+    void RegisterEventToMainGame(bool isRegister);
+    // Keeps the main collider and the lateral range in step with the crowd's size.
+    void SetColliderSize();
+
+    // The collider radius of a crowd of `count`: 0.5 * sqrt(count / pi), held to 1 .. 15.
+    static float ColliderRadiusFor(int count);
+
+private:
+    void OnStartGroupMovingEvent(const std::any& eventData);
+    void OnStopGroupMovingEvent(const std::any& eventData);
+    void OnStopControllingStickmanEvent(const std::any& eventData);
+    Coroutine Co_ResetReady();
+    Coroutine Co_LoseLevel();
 };

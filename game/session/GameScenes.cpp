@@ -1,7 +1,13 @@
 #include "game/session/GameScenes.h"
 
+#include "game/crowd/AbstractStickmanGroupVisual.h"
+#include "game/crowd/CameraController.h"
 #include "game/crowd/CharacterController.h"
+#include "game/crowd/CharacterEffectController.h"
+#include "game/crowd/CharacterMovementController.h"
+#include "game/crowd/CrowdTemplates.h"
 #include "game/crowd/InputManager.h"
+#include "game/crowd/PlayerCameraController.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelTemplates.h"
 #include "game/level/RoadMaterial.h"
@@ -13,15 +19,22 @@
 #include "game/session/PlayerData.h"
 #include "game/session/WinSceneController.h"
 #include "platform/Camera.h"
+#include "platform/CameraBrain.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasScaler.h"
+#include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/LayerMask.h"
+#include "platform/Material.h"
+#include "platform/Physics.h"
 #include "platform/RectTransform.h"
 #include "platform/RenderSettings.h"
+#include "platform/Rigidbody.h"
 #include "platform/Scene.h"
+#include "platform/SphereCollider.h"
 #include "platform/SplineFollower.h"
+#include "platform/VirtualCamera.h"
 #include "services/ads/AdsManager.h"
 #include "shell/ScenesManager/Manager.h"
 
@@ -46,7 +59,74 @@ GameObject* Child(GameObject* parent, const char* name, C** out) {
     return go;
 }
 
+// Crowd tuning (the reasons are in assets/README.md, "Crowd tuning").
+constexpr float kCrowdForwardSpeed = 13.0f;
+constexpr float kCrowdHorizontalSpeed = 1.6f;
+constexpr float kCrowdTimePerAttack = 0.6f;
+constexpr int kTestKeyAddingStickman = 25;
+
+// The camera rig: behind and above the crowd looking down the road while running; in the menu
+// closer and lower, in front of the crowd and to one side, looking back at it.
+constexpr float kCameraBlendTime = 1.0f;
+constexpr Vector3 kGameplayCameraOffset{0.0f, 13.0f, -13.0f};
+constexpr Vector3 kGameplayCameraLookAhead{0.0f, 0.0f, 4.0f};
+constexpr Vector3 kMenuCameraOffset{4.0f, 4.5f, 8.5f};
+constexpr Vector3 kMenuCameraLookAt{0.0f, 1.5f, 0.0f};
+constexpr float kCameraFieldOfView = 60.0f;
+
+// A toon material whose highlight and shadow stay in the colour's own family.
+std::shared_ptr<Material> StickmanColor(const char* name, const Color& main) {
+    auto material = std::make_shared<Material>(std::string(Material::kDefaultShader),
+                                               std::string("Stickman_") + name);
+    material->SetColor("_Color", main);
+    material->SetColor("_HColor", Color::Lerp(main, Color::white(), 0.35f).WithAlpha(1.0f));
+    material->SetColor("_SColor", (main * 0.6f).WithAlpha(1.0f));
+    return material;
+}
+
+// The colour wheel's ten colours, in the wheel's order. Blue, the saved default (index 5),
+// stands apart from the red enemies.
+std::vector<std::shared_ptr<Material>> StickmanColors() {
+    return {
+        StickmanColor("Red", Color::FromBytes(235, 52, 52)),
+        StickmanColor("Orange", Color::FromBytes(255, 140, 26)),
+        StickmanColor("Yellow", Color::FromBytes(255, 214, 10)),
+        StickmanColor("Lime", Color::FromBytes(150, 230, 40)),
+        StickmanColor("Green", Color::FromBytes(30, 190, 90)),
+        StickmanColor("Blue", Color::FromBytes(35, 110, 240)),
+        StickmanColor("Cyan", Color::FromBytes(20, 205, 230)),
+        StickmanColor("Purple", Color::FromBytes(150, 70, 230)),
+        StickmanColor("Pink", Color::FromBytes(255, 95, 180)),
+        StickmanColor("White", Color::FromBytes(245, 245, 250)),
+    };
+}
+
+GameObject* EmptyChild(GameObject* parent, const char* name) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    return go;
+}
+
+VirtualCamera* AddVirtualCamera(GameObject* parent, const char* name, Transform* target,
+                                const Vector3& followOffset, const Vector3& lookAtOffset) {
+    GameObject* go = EmptyChild(parent, name);
+    auto* camera = go->AddComponent<VirtualCamera>();
+    camera->SetFollow(target);
+    camera->SetLookAt(target);
+    camera->SetFollowOffset(followOffset);
+    camera->SetLookAtOffset(lookAtOffset);
+    camera->SetBindingMode(VirtualCamera::BindingMode::LockToTargetWithWorldUp);
+    camera->SetFieldOfView(kCameraFieldOfView);
+    return camera;
+}
+
 void BuildGamePlayScene(Scene) {
+    // Layer rules live for one engine boot: player stickmen pass through their own crowd's main
+    // collider, player arrows through player stickmen, enemy weapons through enemy stickmen.
+    Physics::IgnoreLayerCollision(GameConstants::PLAYER_LAYER, GameConstants::PLAYER_MAIN_LAYER);
+    Physics::IgnoreLayerCollision(GameConstants::PLAYER_WEAPON_LAYER, GameConstants::PLAYER_LAYER);
+    Physics::IgnoreLayerCollision(GameConstants::ENEMYWEAPON, GameConstants::ENEMYLAYER);
+
     GameObject* root = GameObject::Create("PlaySceneController");
     auto* session = root->AddComponent<PlaySceneController>();
     Canvas* canvas = AddCanvas(root, "PlaySceneCanvas");
@@ -70,6 +150,8 @@ void BuildGamePlayScene(Scene) {
     cameraObject->transform()->SetPosition({0.0f, 12.0f, -14.0f});
     cameraObject->transform()->SetEulerAngles({35.0f, 0.0f, 0.0f});
     session->m_Camera = camera;
+    auto* brain = cameraObject->AddComponent<CameraBrain>();
+    brain->SetDefaultBlend({CameraBlendStyle::EaseInOut, kCameraBlendTime});
 
     LevelMaker* maker = nullptr;
     Child(root, "LevelMaker", &maker);
@@ -80,13 +162,58 @@ void BuildGamePlayScene(Scene) {
     PlayerData* playerData = nullptr;
     Child(root, "PlayerData", &playerData);
 
+    playerData->_stickmanColors = StickmanColors();
+
     // The player's crowd stands at the start of the road.
     GameObject* player = GameObject::Create("Player");
     player->SetTag(GameConstants::PLAYER_TAG);
     player->SetLayer(GameConstants::PLAYER_MAIN_LAYER);
     auto* crowd = player->AddComponent<CharacterController>();
-    // Carries the crowd along the road; the level builder hands it the road's spline.
-    player->AddComponent<SplineFollower>();
+    auto* movement = player->AddComponent<CharacterMovementController>();
+    auto* effects = player->AddComponent<CharacterEffectController>();
+    // Carries the crowd along the road; the level builder hands it the road's spline. It stands
+    // still in the menu.
+    auto* follower = player->AddComponent<SplineFollower>();
+    follower->SetFollowSpeed(0.0f);
+    // The collider stage objects detect the crowd by. Triggers are reported between a body and
+    // a collider, so the crowd carries a kinematic body that the spline moves.
+    auto* collider = player->AddComponent<SphereCollider>();
+    collider->SetIsTrigger(true);
+    collider->SetRadius(1.0f);
+    auto* body = player->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    GameObject* moveTarget = EmptyChild(player, "StickmanMoveTarget");
+    GameObject* cameraTarget = EmptyChild(player, "CameraTarget");
+    // The stickmen and the floating count; absent until the crowd's art is registered.
+    AbstractStickmanGroupVisual* visual = CrowdTemplates::AddCrowdVisual(*player, true, false);
+    if (visual == nullptr)
+        Debug::LogWarning("GamePlayScene: the player's crowd has no visual; it runs unseen");
+
+    crowd->_movementController = movement;
+    crowd->_characterEffectController = effects;
+    crowd->_collider = collider;
+    crowd->_timePerAttack = kCrowdTimePerAttack;
+    crowd->addingStickman = kTestKeyAddingStickman;
+    movement->_stickmanMoveTarget = moveTarget;
+    movement->_stickmanParent = visual != nullptr ? visual->gameObject() : nullptr;
+    movement->_cameraTarget = cameraTarget;
+    movement->_moveHorizontalSpeed = kCrowdHorizontalSpeed;
+    movement->_moveForwardSpeed = kCrowdForwardSpeed;
+    movement->_inputManager = input;
+
+    // The menu camera shows first; the level's start switches to the gameplay camera.
+    GameObject* rig = GameObject::Create("CameraRig");
+    auto* cameras = rig->AddComponent<CameraController>();
+    VirtualCamera* menuCamera = AddVirtualCamera(rig, "MenuCamera", cameraTarget->transform(),
+                                                 kMenuCameraOffset, kMenuCameraLookAt);
+    VirtualCamera* gameplayCamera =
+        AddVirtualCamera(rig, "GameplayCamera", cameraTarget->transform(), kGameplayCameraOffset,
+                         kGameplayCameraLookAhead);
+    gameplayCamera->gameObject()->AddComponent<PlayerCameraController>();
+    gameplayCamera->gameObject()->SetActive(false);
+    cameras->_menuCamera = menuCamera->gameObject();
+    cameras->_gameplayCamera = gameplayCamera->gameObject();
 
     theme->_mainRoadMaterial = RoadMaterial();
     theme->_cameraFogEffect = fogImage;
@@ -114,6 +241,7 @@ void BuildResultScene(const char* rootName) {
 
 void RegisterGameScenes() {
     Kestrelway::ScenesManager::RegisterScenesManagerTemplates();
+    CrowdTemplates::RegisterCrowdTemplates();
     RegisterLevelTemplates();
     RegisterThemeTemplates();
     RegisterAdsManagerTemplate();

@@ -251,8 +251,9 @@ TEST_F(PlaySceneControllerTest, AWinOnTheThirdAttemptReportsAThirdAndResetsTheCo
 
 TEST_F(PlaySceneControllerTest, ArrivalRecordsTheCrowdAndStopsTheClock) {
     PlaySceneController* session = Open(2);
-    session->GetCharacterController()->_numberOfStickman = 35;
     Tap();
+    // Set once the crowd has started, which fills in its starting count.
+    session->GetCharacterController()->_numberOfStickman = 35;
     int arrivals = 0;
     GameEventsManager::Instance()->RegisterGamePlayEvent(
         GamePlayEvents::OnReachEndLevel,
