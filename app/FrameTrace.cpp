@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "game/crowd/CharacterController.h"
+#include "game/crowd/CharacterMovementController.h"
 #include "game/session/PlaySceneController.h"
 #include "platform/Debug.h"
+#include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "shell/ScenesManager/Controller.h"
@@ -28,7 +30,15 @@ void FrameTrace::Write(const FrameFigures& f) {
     PlaySceneController* session = PlaySceneController::Instance();
     if (CharacterController* crowd = session != nullptr ? session->_characterController.Get()
                                                         : nullptr) {
-        const Vector3 p = crowd->transform()->position();
+        // The stickmen stand under the crowd's visual, which follows the drags sideways; the
+        // crowd's own object only follows the road. Without a visual, the point it would follow.
+        const GameObject* group = crowd->GetStickmanGroup();
+        if (group == nullptr) {
+            if (const auto* movement = crowd->_movementController.Get())
+                group = movement->_stickmanMoveTarget.Get();
+        }
+        const Vector3 p =
+            group != nullptr ? group->transform()->position() : crowd->transform()->position();
         line["members"] = crowd->GetNumberOfStickman();
         line["position"] = {p.x, p.y, p.z};
     }
