@@ -28,8 +28,8 @@ void FrameTrace::Write(const FrameFigures& f) {
     line["frame"] = Time::frameCount();
     line["time"] = Time::realtimeSinceStartup();
     PlaySceneController* session = PlaySceneController::Instance();
-    if (CharacterController* crowd = session != nullptr ? session->_characterController.Get()
-                                                        : nullptr) {
+    if (CharacterController* crowd =
+            session != nullptr ? session->_characterController.Get() : nullptr) {
         // The stickmen stand under the crowd's visual, which follows the drags sideways; the
         // crowd's own object only follows the road. Without a visual, the point it would follow.
         const GameObject* group = crowd->GetStickmanGroup();

@@ -37,8 +37,8 @@ bool StressCrowd::Place(int count) {
     const float spacing = 0.4f;
     for (int i = 0; i < count; ++i) {
         const int row = i / perRow, column = i % perRow;
-        const float across = (static_cast<float>(column) - static_cast<float>(perRow - 1) * 0.5f) *
-                             spacing;
+        const float across =
+            (static_cast<float>(column) - static_cast<float>(perRow - 1) * 0.5f) * spacing;
         const Vector3 at = start + right * across + forward * (static_cast<float>(row) * spacing);
         GameObject* copy = Object::Instantiate(model, at, facing);
         copy->transform()->SetParent(block->transform(), true);

@@ -175,7 +175,8 @@ int main(int argc, char** argv) {
             const double period = 1000.0 / Application::targetFrameRate();
             const double spent = MillisecondsBetween(start, std::chrono::steady_clock::now());
             if (spent < period - 1.0)
-                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(period - spent));
+                std::this_thread::sleep_for(
+                    std::chrono::duration<double, std::milli>(period - spent));
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <stb/stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -43,9 +44,8 @@ struct Image {
     std::array<int, 3> At(float fx, float fy) const {
         const int x = std::clamp(static_cast<int>(fx * static_cast<float>(width)), 0, width - 1);
         const int y = std::clamp(static_cast<int>(fy * static_cast<float>(height)), 0, height - 1);
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) +
-                          static_cast<size_t>(x)) *
-                         4;
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
     }
 };
@@ -81,8 +81,8 @@ bool Greyish(const std::array<int, 3>& c) {
 }
 
 std::string Describe(const std::array<int, 3>& c) {
-    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " +
-           std::to_string(c[2]) + ")";
+    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) +
+           ")";
 }
 
 class WindowGameTest : public ::testing::Test {
@@ -99,7 +99,13 @@ protected:
 
     // The game with `args`, a fresh data folder and a fixed seed, under its own X display.
     ProcessResult Game(const std::string& args, const std::string& name = "data") {
-        return Shell("xvfb-run -a -s '-screen 0 800x1400x24' " + GameCommand(args, name));
+        return Shell(Xvfb() + GameCommand(args, name));
+    }
+    // Tests run in parallel: each starts its search for a free display at its own number, so
+    // that two of them do not race for the same one.
+    static std::string Xvfb() {
+        return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
+               " -s '-screen 0 800x1400x24' ";
     }
     std::string GameCommand(const std::string& args, const std::string& name) const {
         return std::string(STICKFOLK_BINARY) + " --seed 7 --data-dir " + (dir_ / name).string() +
@@ -110,7 +116,8 @@ protected:
 
 TEST_F(WindowGameTest, MenuScreenshotShowsSkyGroundAndRoadInTheirPlaces) {
     const fs::path png = dir_ / "menu.png";
-    const ProcessResult run = Game("--dt 0.0166667 --screenshot " + png.string() + " --screenshot-frame 30");
+    const ProcessResult run =
+        Game("--dt 0.0166667 --screenshot " + png.string() + " --screenshot-frame 30");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const Image shot = LoadPng(png);
     ASSERT_EQ(shot.width, 720) << run.output;
@@ -134,7 +141,8 @@ TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
         "xdotool mousemove --window $wid 360 900 mousedown 1; sleep 0.3; "
         "for x in 390 420 450 480 510 540; do xdotool mousemove --window $wid $x 900; "
         "sleep 0.1; done; sleep 0.3; xdotool mouseup 1; wait $pid";
-    const ProcessResult run = Shell("xvfb-run -a -s '-screen 0 800x1400x24' sh -c '" + script + "'");
+    const ProcessResult run =
+        Shell(Xvfb() + "sh -c '" + script + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
     ASSERT_GT(lines.size(), 100u) << run.output;
@@ -151,9 +159,10 @@ TEST_F(WindowGameTest, DrawCallsStayTheSameFromTenToTwoThousandStickmen) {
     const int counts[2] = {10, 2000};
     for (int k = 0; k < 2; ++k) {
         const fs::path trace = dir_ / ("trace" + std::to_string(counts[k]) + ".jsonl");
-        const ProcessResult run = Game("--dt 0.0166667 --no-vsync --frames 40 --window 360x640 --stickmen " +
-                                 std::to_string(counts[k]) + " --trace " + trace.string(),
-                             "data" + std::to_string(k));
+        const ProcessResult run =
+            Game("--dt 0.0166667 --no-vsync --frames 40 --window 360x640 --stickmen " +
+                     std::to_string(counts[k]) + " --trace " + trace.string(),
+                 "data" + std::to_string(k));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto lines = ReadTrace(trace);
         ASSERT_FALSE(lines.empty()) << run.output;
@@ -173,9 +182,10 @@ TEST_F(WindowGameTest, PreparingAFrameStaysWithinItsBudgetAtOneAndFiveThousandSt
     for (const Case c : {Case{1000, 2.0}, Case{5000, 5.0}}) {
         const fs::path trace = dir_ / ("prepare" + std::to_string(c.stickmen) + ".jsonl");
         // The CPU work does not depend on the window's size; a small one keeps the run short.
-        const ProcessResult run = Game("--dt 0.0166667 --no-vsync --frames 40 --window 360x640 --stickmen " +
-                                 std::to_string(c.stickmen) + " --trace " + trace.string(),
-                             "data" + std::to_string(c.stickmen));
+        const ProcessResult run =
+            Game("--dt 0.0166667 --no-vsync --frames 40 --window 360x640 --stickmen " +
+                     std::to_string(c.stickmen) + " --trace " + trace.string(),
+                 "data" + std::to_string(c.stickmen));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto lines = ReadTrace(trace);
         ASSERT_EQ(lines.size(), 40u);
@@ -193,9 +203,9 @@ TEST_F(WindowGameTest, PreparingAFrameStaysWithinItsBudgetAtOneAndFiveThousandSt
 TEST_F(WindowGameTest, WithoutADisplayItDrawsOffscreen) {
     const fs::path png = dir_ / "offscreen.png";
     const ProcessResult run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " +
-                          GameCommand("--dt 0.0166667 --window 360x640 --screenshot " +
-                                          png.string() + " --screenshot-frame 5",
-                                      "data"));
+                                    GameCommand("--dt 0.0166667 --window 360x640 --screenshot " +
+                                                    png.string() + " --screenshot-frame 5",
+                                                "data"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("No display; drawing offscreen"), std::string::npos) << run.output;
     const Image shot = LoadPng(png);
@@ -205,7 +215,8 @@ TEST_F(WindowGameTest, WithoutADisplayItDrawsOffscreen) {
 
 TEST_F(WindowGameTest, BadWindowSizesAreRefused) {
     for (const char* size : {"720", "10x10", "axb", "720x99999"}) {
-        const ProcessResult run = Shell(GameCommand(std::string("--frames 1 --window ") + size, "data"));
+        const ProcessResult run =
+            Shell(GameCommand(std::string("--frames 1 --window ") + size, "data"));
         EXPECT_EQ(run.exitCode, 2) << size << ": " << run.output;
     }
 }

@@ -170,7 +170,7 @@ void FontAtlas::Layout(std::string_view text, int alignment, float lineSpacing,
     blockHeight = lines.empty() ? 0.0f : lineHeight_ + step * static_cast<float>(lines.size() - 1);
     std::vector<uint32_t> codes;
     for (size_t l = 0; l < lines.size(); ++l) {
-        float pen = alignment == 1 ? (blockWidth - widths[l]) * 0.5f
+        float pen = alignment == 1   ? (blockWidth - widths[l]) * 0.5f
                     : alignment == 2 ? blockWidth - widths[l]
                                      : 0.0f;
         const float baseline = -(ascent_ + step * static_cast<float>(l));
@@ -178,8 +178,8 @@ void FontAtlas::Layout(std::string_view text, int alignment, float lineSpacing,
         for (uint32_t cp : codes) {
             const Glyph& g = *Find(cp);
             if (g.x1 > g.x0 && cp > 32 && cp != 0xA0) {  // whitespace only advances
-                out.push_back({pen + g.x0, baseline - g.y1, pen + g.x1, baseline - g.y0, g.u0,
-                               g.v1, g.u1, g.v0});
+                out.push_back({pen + g.x0, baseline - g.y1, pen + g.x1, baseline - g.y0, g.u0, g.v1,
+                               g.u1, g.v0});
             }
             pen += g.advance;
         }

@@ -236,8 +236,8 @@ GLuint Compile(GLenum kind, const std::string& source) {
 GLuint Link(const std::string& header, const char* vertex, const char* fragment) {
     GlApi& g = gl();
     const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex);
-    const GLuint fs =
-        Compile(GL_FRAGMENT_SHADER, header + "precision mediump float;\n" + kFogFunction + fragment);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER,
+                              header + "precision mediump float;\n" + kFogFunction + fragment);
     if (vs == 0 || fs == 0) return 0;
     const GLuint program = g.CreateProgram();
     g.AttachShader(program, vs);
@@ -323,14 +323,13 @@ bool GlRenderer::Init(bool gles) {
     if (m.toon == 0 || m.quad == 0) return false;
 
     auto u = [&](GLuint program, const char* name) { return g.GetUniformLocation(program, name); };
-    m.toonU = {u(m.toon, "uViewProjection"), u(m.toon, "uUvTransform"),
-               u(m.toon, "uLightDirection"), u(m.toon, "uLightColor"),
-               u(m.toon, "uAmbient"),        u(m.toon, "uTexture"),
-               u(m.toon, "uTextureGain"),    u(m.toon, "uFogMode"),
-               u(m.toon, "uFogColor"),       u(m.toon, "uFogParams"),
-               u(m.toon, "uCameraPosition")};
-    m.quadU = {u(m.quad, "uMatrix"),   u(m.quad, "uSprites"),  u(m.quad, "uFont"),
-               u(m.quad, "uUseFog"),   u(m.quad, "uFogMode"),  u(m.quad, "uFogColor"),
+    m.toonU = {
+        u(m.toon, "uViewProjection"), u(m.toon, "uUvTransform"),   u(m.toon, "uLightDirection"),
+        u(m.toon, "uLightColor"),     u(m.toon, "uAmbient"),       u(m.toon, "uTexture"),
+        u(m.toon, "uTextureGain"),    u(m.toon, "uFogMode"),       u(m.toon, "uFogColor"),
+        u(m.toon, "uFogParams"),      u(m.toon, "uCameraPosition")};
+    m.quadU = {u(m.quad, "uMatrix"),    u(m.quad, "uSprites"),       u(m.quad, "uFont"),
+               u(m.quad, "uUseFog"),    u(m.quad, "uFogMode"),       u(m.quad, "uFogColor"),
                u(m.quad, "uFogParams"), u(m.quad, "uCameraPosition")};
 
     g.GenBuffers(1, &m.instanceBuffer);
@@ -475,8 +474,8 @@ void GlRenderer::Impl::PrepareCamera(const Camera& camera, RendererStats& stats)
         d.instanceCount = static_cast<int>(batch.instances.size());
 
         // The material's colours once per batch; instances override from their blocks.
-        const Color main = material.HasColor("_Color") ? material.GetColor("_Color")
-                                                       : Color::white();
+        const Color main =
+            material.HasColor("_Color") ? material.GetColor("_Color") : Color::white();
         const bool ownHigh = material.HasColor("_HColor");
         const bool ownShadow = material.HasColor("_SColor");
         const Color high = ownHigh ? material.GetColor("_HColor") : Highlight(main);
@@ -545,16 +544,15 @@ void GlRenderer::Impl::PushQuad(const Vector3 c[4], const float uv[4], const Rgb
     const float us[4] = {uv[0], uv[0], uv[2], uv[2]};
     const float vs[4] = {uv[1], uv[3], uv[3], uv[1]};
     for (int k : {0, 1, 2, 0, 2, 3}) {
-        quads.insert(quads.end(), {c[k].x, c[k].y, c[k].z, us[k], vs[k], col.r, col.g, col.b,
-                                   col.a, static_cast<float>(mode)});
+        quads.insert(quads.end(), {c[k].x, c[k].y, c[k].z, us[k], vs[k], col.r, col.g, col.b, col.a,
+                                   static_cast<float>(mode)});
     }
 }
 
 void GlRenderer::Impl::PushText(const FontAtlas::Quad& q, const Matrix4x4& m, const Rgba& col) {
-    const Vector3 corners[4] = {Vector3(m * Vector4(q.x0, q.y0, 0.0f, 1.0f)),
-                                Vector3(m * Vector4(q.x0, q.y1, 0.0f, 1.0f)),
-                                Vector3(m * Vector4(q.x1, q.y1, 0.0f, 1.0f)),
-                                Vector3(m * Vector4(q.x1, q.y0, 0.0f, 1.0f))};
+    const Vector3 corners[4] = {
+        Vector3(m * Vector4(q.x0, q.y0, 0.0f, 1.0f)), Vector3(m * Vector4(q.x0, q.y1, 0.0f, 1.0f)),
+        Vector3(m * Vector4(q.x1, q.y1, 0.0f, 1.0f)), Vector3(m * Vector4(q.x1, q.y0, 0.0f, 1.0f))};
     const float uv[4] = {q.u0, q.v0, q.u1, q.v1};
     PushQuad(corners, uv, col, kGlyph);
 }
@@ -576,8 +574,8 @@ void GlRenderer::Impl::PrepareTexts(const Camera& camera) {
     for (const TextMesh* text : RenderWorld::texts()) {
         if (text->text().empty() || !camera.SeesLayer(text->gameObject()->layer())) continue;
         float w = 0.0f, h = 0.0f;
-        font.Layout(text->text(), static_cast<int>(text->alignment()), text->lineSpacing(),
-                    glyphs, w, h);
+        font.Layout(text->text(), static_cast<int>(text->alignment()), text->lineSpacing(), glyphs,
+                    w, h);
         // A line is characterSize * fontSize / 10 units high; the font's own size counts as 10.
         const float points = text->fontSize() > 0 ? static_cast<float>(text->fontSize()) : 10.0f;
         const float unitsPerPixel =
@@ -598,10 +596,10 @@ void GlRenderer::Impl::PrepareParticles(const Camera& camera) {
     for (const ParticleSystem* system : RenderWorld::particleSystems()) {
         if (system->particleCount() == 0 || !camera.SeesLayer(system->gameObject()->layer()))
             continue;
-        const Color tint = system->sharedMaterial() != nullptr &&
-                                   system->sharedMaterial()->HasColor("_Color")
-                               ? system->sharedMaterial()->color()
-                               : Color::white();
+        const Color tint =
+            system->sharedMaterial() != nullptr && system->sharedMaterial()->HasColor("_Color")
+                ? system->sharedMaterial()->color()
+                : Color::white();
         const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         for (const ParticleSystem::Particle& p : system->particles()) {
             const Vector3 centre = system->WorldPosition(p);
@@ -831,8 +829,8 @@ GpuMesh* GlRenderer::Impl::Upload(const Mesh& mesh) {
     }
     g.BindVertexArray(gpu.vao);
     g.BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    g.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
-                 data.data(), GL_STATIC_DRAW);
+    g.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     g.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     g.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
@@ -927,8 +925,7 @@ void GlRenderer::Impl::Submit(RendererStats& stats) {
         g.Uniform3f(toonU.lightColor, lightColor.x, lightColor.y, lightColor.z);
         g.Uniform3f(toonU.ambient, ambient.x, ambient.y, ambient.z);
         g.Uniform1i(toonU.texture, 0);
-        SetFog(toonU.fogMode, toonU.fogColor, toonU.fogParams, toonU.cameraPosition,
-               pass.position);
+        SetFog(toonU.fogMode, toonU.fogColor, toonU.fogParams, toonU.cameraPosition, pass.position);
         bool blending = false;
         g.Disable(GL_BLEND);
         g.Enable(GL_CULL_FACE);

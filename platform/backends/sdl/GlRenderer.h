@@ -18,9 +18,9 @@
 #include <memory>
 
 struct RendererStats {
-    int drawCalls = 0;  // GL draw calls of the frame, interface included
-    int instances = 0;  // mesh instances drawn
-    int batches = 0;    // instanced mesh draws
+    int drawCalls = 0;       // GL draw calls of the frame, interface included
+    int instances = 0;       // mesh instances drawn
+    int batches = 0;         // instanced mesh draws
     double prepareMs = 0.0;  // CPU time of the prepare pass
     double submitMs = 0.0;   // CPU time of the GL calls (the driver's work included)
 };

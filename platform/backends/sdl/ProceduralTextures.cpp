@@ -23,9 +23,8 @@ uint32_t Hash(uint32_t x) {
 }
 
 void Put(TextureImage& t, int x, int y, Rgb c, float a = 1.0f) {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(t.width) +
-                      static_cast<size_t>(x)) *
-                     4;
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4;
     auto byte = [](float v) {
         return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     };
@@ -75,9 +74,9 @@ TextureImage Road(const std::string& name) {
             Rgb c{surface.r * grain, surface.g * grain, surface.b * grain};
             const bool kerb = u < 0.045f || u > 0.955f;
             const bool kerbLine = (u > 0.06f && u < 0.08f) || (u > 0.92f && u < 0.94f);
-            const bool dash = (std::fabs(u - 1.0f / 3.0f) < 0.011f ||
-                               std::fabs(u - 2.0f / 3.0f) < 0.011f) &&
-                              v < 0.5f;
+            const bool dash =
+                (std::fabs(u - 1.0f / 3.0f) < 0.011f || std::fabs(u - 2.0f / 3.0f) < 0.011f) &&
+                v < 0.5f;
             if (kerb) {
                 c = (y / 16) % 2 == 0 ? kerbA : kerbB;
             } else if (kerbLine || dash) {
@@ -113,8 +112,8 @@ TextureImage MakeSpriteAtlas() {
             const float qy = std::max(std::fabs(py - 32.0f) - 15.0f, 0.0f);
             const float d = std::sqrt(qx * qx + qy * qy) - 16.0f;
             Put(t, 64 + x, y, white, coverage(d));
-            const float cd = std::sqrt((px - 32.0f) * (px - 32.0f) + (py - 32.0f) * (py - 32.0f)) -
-                             31.0f;
+            const float cd =
+                std::sqrt((px - 32.0f) * (px - 32.0f) + (py - 32.0f) * (py - 32.0f)) - 31.0f;
             Put(t, 64 + x, 64 + y, white, coverage(cd));
         }
     }

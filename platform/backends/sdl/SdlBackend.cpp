@@ -20,7 +20,8 @@
 namespace {
 
 KeyCode ToKeyCode(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
     if (key >= SDLK_F1 && key <= SDLK_F12)
@@ -123,8 +124,8 @@ bool SdlBackend::Open(const Options& options) {
     }
     const auto* version = reinterpret_cast<const char*>(gl().GetString(GL_VERSION));
     const auto* gpu = reinterpret_cast<const char*>(gl().GetString(GL_RENDERER));
-    glVersion_ = std::string(version != nullptr ? version : "?") + " on " +
-                 (gpu != nullptr ? gpu : "?");
+    glVersion_ =
+        std::string(version != nullptr ? version : "?") + " on " + (gpu != nullptr ? gpu : "?");
     if (!renderer_.Init(gles)) {
         Close();
         return false;
@@ -169,13 +170,13 @@ void SdlBackend::UpdateScreenSize() {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0.0f)
         ddpi = 96.0f;
-    const float scale = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) /
-                                               static_cast<float>(windowWidth_)
-                                         : 1.0f;
+    const float scale = windowWidth_ > 0
+                            ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_)
+                            : 1.0f;
     if (drawableWidth_ != Screen::width() || drawableHeight_ != Screen::height()) {
         Screen::SetSize(drawableWidth_, drawableHeight_, ddpi * scale);
-        Screen::SetSafeArea({0.0f, 0.0f, static_cast<float>(drawableWidth_),
-                             static_cast<float>(drawableHeight_)});
+        Screen::SetSafeArea(
+            {0.0f, 0.0f, static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
     }
 }
 
@@ -232,21 +233,21 @@ void SdlBackend::PollInput() {
                                 [](const auto& t) { return t.second == 0; }))
                     break;
                 mouseDown_ = true;
-                Input::InjectPointerDown(0, ToScreen(static_cast<float>(e.button.x),
-                                                     static_cast<float>(e.button.y)));
+                Input::InjectPointerDown(
+                    0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                Input::InjectPointerMove(0, ToScreen(static_cast<float>(e.motion.x),
-                                                     static_cast<float>(e.motion.y)));
+                Input::InjectPointerMove(
+                    0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
                     !mouseDown_)
                     break;
                 mouseDown_ = false;
-                Input::InjectPointerUp(0, ToScreen(static_cast<float>(e.button.x),
-                                                   static_cast<float>(e.button.y)));
+                Input::InjectPointerUp(
+                    0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_FINGERDOWN:
                 Input::InjectPointerDown(PointerFor(e.tfinger.fingerId, true),
@@ -261,7 +262,8 @@ void SdlBackend::PollInput() {
                 const int p = PointerFor(e.tfinger.fingerId, false);
                 if (p < 0) break;
                 Input::InjectPointerUp(p, FingerToScreen(e.tfinger.x, e.tfinger.y));
-                std::erase_if(touches_, [&](const auto& t) { return t.first == e.tfinger.fingerId; });
+                std::erase_if(touches_,
+                              [&](const auto& t) { return t.first == e.tfinger.fingerId; });
                 break;
             }
             case SDL_KEYDOWN:
@@ -328,8 +330,7 @@ bool SdlBackend::SaveScreenshot(const std::string& path) const {
 }
 
 void SdlBackend::OpenURL(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0)
-        Debug::LogWarning(std::string("OpenURL: ") + SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0) Debug::LogWarning(std::string("OpenURL: ") + SDL_GetError());
 }
 
 std::string SdlBackend::GetClipboard() {
