@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -62,6 +65,21 @@ void TryContext(bool gles, int major, int minor) {
                         gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+}
+
+// Under the leak checker: keeps every library loaded so far in memory for good. SDL and Mesa
+// unload the GL driver when the window closes, and whatever the driver kept would then be
+// reported from an unknown module, where no suppression can name it.
+void PinLoadedLibraries() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 }  // namespace
@@ -154,6 +172,7 @@ void SdlBackend::Close() {
     audio_.reset();
     haptics_.reset();
     renderer_.Shutdown();
+    PinLoadedLibraries();
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     SDL_DestroyWindow(window_);
