@@ -34,4 +34,10 @@ public:
     }
     void PlayAddStickmanEffect(int addingNumber, Vector3 position);
     void OnDestroy() override;
+
+private:
+    void SetMaterialPropertyBlock(const std::shared_ptr<Material>& material);
+    void ApplyFlashColor(Color color);
+    // The flash's working colour, from _currentColor to white and back.
+    Color _flashColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
 };

@@ -1,10 +1,158 @@
-// Placeholder: the crowd's templates are being built.
 #include "game/crowd/CrowdTemplates.h"
+
+#include "game/crowd/ArrowController.h"
+#include "game/crowd/EffectParticleColorSetter.h"
+#include "game/crowd/SingleStickmanController.h"
+#include "game/crowd/StickmanArt.h"
+#include "game/crowd/StickmanGroupVisual.h"
+#include "game/crowd/StickmanMeshAnimator.h"
+#include "game/crowd/StickmanNumberIndicator.h"
+#include "game/session/GameConstants.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/IPoolable.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PoolManager.h"
+#include "platform/Resources.h"
+#include "platform/Rigidbody.h"
+#include "platform/TextMesh.h"
+#include "platform/Transform.h"
+
+namespace {
+
+// A stickman stands on its feet at its origin: a capsule from the ground to head height, thin
+// enough for a crowd to pack tightly.
+constexpr float STICKMAN_RADIUS = 0.28f;
+constexpr float STICKMAN_HEIGHT = 1.6f;
+// Enough to settle the pull towards the crowd's centre without making the crowd sluggish.
+constexpr float STICKMAN_DRAG = 2.0f;
+
+constexpr float ARROW_RADIUS = 0.15f;
+// Longer than the arrow's model: the arrow moves more than a unit per physics step and must not
+// pass through a stickman between two steps.
+constexpr float ARROW_LENGTH = 2.0f;
+
+constexpr float GROWTH_EFFECT_LIFETIME = 1.5f;
+constexpr float INDICATOR_HEIGHT = 3.5f;
+
+// Puts a pooled effect back into its pool a while after it was taken out.
+class ReturnToPoolAfter : public Component, public IPoolable {
+public:
+    explicit ReturnToPoolAfter(float lifetime = 1.0f) : _lifetime(lifetime) {}
+    void OnSpawned() override { PoolManager::Despawn(gameObject(), _lifetime); }
+
+private:
+    float _lifetime;
+};
+
+GameObject* BuildStickman(bool enemy) {
+    // The effects first: they are templates of their own, built into the store beside this one.
+    GameObject* dieEffect = Resources::Load(CrowdTemplates::UNIT_DEATH_EFFECT);
+    GameObject* bloodEffect = Resources::Load(CrowdTemplates::BLOOD_POOL_EFFECT);
+
+    GameObject* root = GameObject::Create(enemy ? "EnemyStickman" : "Stickman");
+    root->SetLayer(enemy ? GameConstants::ENEMYLAYER : GameConstants::PLAYER_LAYER);
+    auto* body = root->AddComponent<Rigidbody>();
+    body->SetUseGravity(true);
+    body->SetIsKinematic(false);
+    body->SetFreezeRotation(true);
+    body->SetDrag(STICKMAN_DRAG);
+    auto* collider = root->AddComponent<CapsuleCollider>();
+    collider->SetRadius(STICKMAN_RADIUS);
+    collider->SetHeight(STICKMAN_HEIGHT);
+    collider->SetDirection(1);
+    collider->SetCenter({0.0f, STICKMAN_HEIGHT * 0.5f, 0.0f});
+
+    StickmanArt::AddStickmanModel(*root, enemy);
+
+    auto* stickman = root->AddComponent<SingleStickmanController>();
+    stickman->_rigidBody = body;
+    stickman->_stickmanCollider = collider;
+    stickman->_dieEffect = dieEffect;
+    stickman->_bloodPoolEffect = bloodEffect;
+    if (Transform* model = root->transform()->Find("Body")) {
+        stickman->_meshRenderer = model->GetComponent<MeshRenderer>();
+        stickman->_meshAnimator = model->GetComponent<StickmanMeshAnimator>();
+    } else {
+        stickman->_meshRenderer = root->GetComponentInChildren<MeshRenderer>(true);
+        stickman->_meshAnimator = root->GetComponentInChildren<StickmanMeshAnimator>(true);
+    }
+    return root;
+}
+
+GameObject* BuildArrow() {
+    GameObject* root = GameObject::Create("Arrow");
+    root->SetLayer(GameConstants::PLAYER_WEAPON_LAYER);
+    // Kinematic: the arrow moves itself; the body only lets the physics report its trigger.
+    auto* body = root->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    auto* trigger = root->AddComponent<CapsuleCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetRadius(ARROW_RADIUS);
+    trigger->SetHeight(ARROW_LENGTH);
+    trigger->SetDirection(2);
+    root->AddComponent<ArrowController>();
+    StickmanArt::AddArrowModel(*root);
+    return root;
+}
+
+template <class Dress>
+GameObject* BuildEffect(const char* name, Dress dress, bool tinted) {
+    GameObject* root = GameObject::Create(name);
+    dress(*root);
+    if (tinted) root->AddComponent<EffectParticleColorSetter>();
+    return root;
+}
+
+void RegisterOnce(const char* path, Resources::Factory factory) {
+    if (!Resources::IsRegistered(path)) Resources::RegisterTemplate(path, std::move(factory));
+}
+
+}  // namespace
 
 namespace CrowdTemplates {
 
-void RegisterCrowdTemplates() {}
+void RegisterCrowdTemplates() {
+    RegisterOnce(STICKMAN, [] { return BuildStickman(false); });
+    RegisterOnce(ENEMY_STICKMAN, [] { return BuildStickman(true); });
+    RegisterOnce(ARROW, &BuildArrow);
+    RegisterOnce(GROWTH_EFFECT, [] {
+        GameObject* root = BuildEffect("GrowthEffect", &StickmanArt::AddGrowthEffectModel, false);
+        root->AddComponent<ReturnToPoolAfter>(GROWTH_EFFECT_LIFETIME);
+        return root;
+    });
+    RegisterOnce(NUMBER_EFFECT, [] {
+        return BuildEffect("NumberEffect", &StickmanArt::AddNumberEffectModel, false);
+    });
+    RegisterOnce(UNIT_DEATH_EFFECT, [] {
+        return BuildEffect("UnitDeathEffect", &StickmanArt::AddDeathEffectModel, true);
+    });
+    RegisterOnce(BLOOD_POOL_EFFECT, [] {
+        return BuildEffect("BloodPoolEffect", &StickmanArt::AddBloodPoolModel, true);
+    });
+}
 
-AbstractStickmanGroupVisual* AddCrowdVisual(GameObject&, bool, bool) { return nullptr; }
+AbstractStickmanGroupVisual* AddCrowdVisual(GameObject& crowd, bool usePhysics, bool enemy) {
+    RegisterCrowdTemplates();
+
+    GameObject* group = GameObject::Create("StickmanGroup");
+    group->transform()->SetParent(crowd.transform(), false);
+    auto* visual = group->AddComponent<StickmanGroupVisual>();
+    visual->_stickmanTemplate = Resources::Load(enemy ? ENEMY_STICKMAN : STICKMAN);
+    visual->_arrowTemplate = Resources::Load(ARROW);
+    visual->_isUsingPhysics = usePhysics;
+
+    GameObject* indicatorObject = GameObject::Create("NumberIndicator");
+    indicatorObject->transform()->SetParent(crowd.transform(), false);
+    indicatorObject->transform()->SetLocalPosition({0.0f, INDICATOR_HEIGHT, 0.0f});
+    auto* text = indicatorObject->AddComponent<TextMesh>();
+    text->SetAnchor(TextAnchor::MiddleCenter);
+    text->SetAlignment(TextAlignment::Center);
+    text->SetCharacterSize(0.1f);
+    text->SetFontSize(60);
+    auto* indicator = indicatorObject->AddComponent<StickmanNumberIndicator>();
+    indicator->_stickmanNumberText = text;
+    return visual;
+}
 
 }  // namespace CrowdTemplates

@@ -1,18 +1,245 @@
-// Placeholder bodies: the stickman is being built.
 #include "game/crowd/SingleStickmanController.h"
 
-void SingleStickmanController::SetUpStickman(AbstractStickmansBrain* brain) { _stickmanBrain = brain; }
-void SingleStickmanController::ChangeSingleStickmanColor(const MaterialPropertyBlock&) {}
-void SingleStickmanController::AddForceToTarget(const Vector3&) {}
-void SingleStickmanController::SetStickmanRun(bool) {}
-void SingleStickmanController::SetStickmanAttack() {}
-void SingleStickmanController::SetStickmanIdle(bool) {}
-void SingleStickmanController::SetStickmanDie(bool) {}
-void SingleStickmanController::SetAllowForImpactEnable(int) {}
-void SingleStickmanController::RemoveStickmanDamage() {}
-void SingleStickmanController::Jump() {}
-void SingleStickmanController::Fall() {}
-void SingleStickmanController::AttackByBoss() {}
-void SingleStickmanController::MoveToStair() {}
-void SingleStickmanController::StopAtChest() {}
-bool SingleStickmanController::CheckIfGrounded() const { return true; }
+#include "game/audio/SoundVibrationManager.h"
+#include "game/crowd/CharacterEffectController.h"
+#include "game/crowd/StickmanMeshAnimator.h"
+#include "game/session/GameConstants.h"
+#include "platform/Collision.h"
+#include "platform/DOTween.h"
+#include "platform/Physics.h"
+#include "platform/PoolManager.h"
+#include "platform/Random.h"
+#include "platform/Transform.h"
+#include "utils/MathUtils.h"
+
+namespace {
+
+constexpr float DIE_EFFECT_HEIGHT = 1.3f;
+constexpr float DIE_EFFECT_LIFETIME = 1.5f;
+constexpr float BLOOD_HEIGHT = 0.02f;
+constexpr float BLOOD_CHANCE = 0.2f;
+constexpr float BLOOD_LIFETIME = 3.0f;
+constexpr float DIE_PUNCH = 0.25f;
+constexpr float DIE_PUNCH_TIME = 0.08f;
+constexpr float JUMP_POWER = 5.0f;
+constexpr float JUMP_TIME = 1.0f;
+constexpr float FALL_DEPTH = 4.0f;
+constexpr float FALL_TIME = 0.4f;
+constexpr float GROUND_RAY_LENGTH = 5.0f;
+constexpr float BOSS_THROW_CHANCE = 0.1f;
+constexpr float BOSS_THROW_BACK = 5.5f;
+constexpr float BOSS_THROW_SPREAD = 2.0f;
+
+}  // namespace
+
+void SingleStickmanController::SetUpStickman(AbstractStickmansBrain* brain) {
+    if (_rigidBody.Get() == nullptr) _rigidBody = GetComponent<Rigidbody>();
+    if (_meshAnimator.Get() == nullptr)
+        _meshAnimator = GetComponentInChildren<StickmanMeshAnimator>(true);
+    if (_stickmanCollider.Get() == nullptr)
+        _stickmanCollider = GetComponentInChildren<Collider>(true);
+    if (!_hasModelRestRotation) {
+        if (StickmanMeshAnimator* animator = _meshAnimator.Get()) {
+            _modelRestRotation = animator->transform()->localRotation();
+            _hasModelRestRotation = true;
+        }
+    }
+    _stickmanBrain = brain;
+    if (Rigidbody* body = _rigidBody.Get()) body->SetIsKinematic(false);
+    if (const auto* effects = GetComponentInParent<CharacterEffectController>())
+        ChangeSingleStickmanColor(effects->GetCurrentPropertyBlock());
+}
+
+void SingleStickmanController::ChangeSingleStickmanColor(const MaterialPropertyBlock& block) {
+    if (MeshRenderer* renderer = _meshRenderer.Get()) renderer->SetPropertyBlock(block);
+}
+
+void SingleStickmanController::AddForceToTarget(const Vector3& force) {
+    if (_isDead) return;
+    if (Rigidbody* body = _rigidBody.Get()) body->AddForce(force, ForceMode::Acceleration);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Animations.
+
+void SingleStickmanController::SetStickmanRun(bool isRange) {
+    _stickmanState = StickmanState::running;
+    if (StickmanMeshAnimator* animator = _meshAnimator.Get())
+        animator->SetAnimation(isRange ? AnimationList::RunningBow : AnimationList::Running, 0);
+}
+
+void SingleStickmanController::SetStickmanAttack() {
+    if (_stickmanState == StickmanState::attacking) return;
+    _stickmanState = StickmanState::attacking;
+    const AnimationList attack =
+        Random::value() < 0.5f ? AnimationList::AttackPunch : AnimationList::AttackKick;
+    if (StickmanMeshAnimator* animator = _meshAnimator.Get()) animator->SetAnimation(attack, 0);
+}
+
+void SingleStickmanController::SetStickmanIdle(bool isRange) {
+    if (StickmanMeshAnimator* animator = _meshAnimator.Get())
+        animator->SetAnimation(isRange ? AnimationList::IdleBow : AnimationList::Idle, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fighting and dying.
+
+void SingleStickmanController::SetAllowForImpactEnable(int layer) {
+    _isImpactEnable = true;
+    _impactLayer = layer;
+}
+
+void SingleStickmanController::RemoveStickmanDamage() {
+    _isLethal = false;
+}
+
+void SingleStickmanController::OnCollisionEnter(const Collision& collision) {
+    if (!_isImpactEnable) return;
+    const AbstractStickmansBrain* brain = _stickmanBrain.Get();
+    if (brain == nullptr || brain->GetBrainState() != AbstractStickmansBrain::BrainState::Attack)
+        return;
+    GameObject* other = collision.gameObject();
+    if (other == nullptr || other->layer() != _impactLayer) return;
+    auto* opponent = other->GetComponent<SingleStickmanController>();
+    if (opponent == nullptr) return;
+    if (_isDead || opponent->_isDead) return;
+    if (_isLethal) opponent->SetStickmanDie(true);
+    SetStickmanDie(true);
+}
+
+void SingleStickmanController::SetStickmanDie(bool isGrounded) {
+    // A stickman already put away cannot die again in the step that put it away.
+    if (_isDead || !gameObject()->activeInHierarchy()) return;
+    _isDead = true;
+    if (isGrounded)
+        PlayDieSequence();
+    else
+        ReportAndDeactivate();
+}
+
+void SingleStickmanController::PlayDieSequence() {
+    const Vector3 position = transform()->position();
+    if (const GameObject* effect = _dieEffect.Get()) {
+        if (GameObject* spawned = PoolManager::Spawn(
+                effect, position + Vector3(0.0f, DIE_EFFECT_HEIGHT, 0.0f), Math::Identity()))
+            PoolManager::Despawn(spawned, DIE_EFFECT_LIFETIME);
+    }
+    const bool bleeds = Random::value() <= BLOOD_CHANCE;
+    if (const GameObject* blood = _bloodPoolEffect.Get(); bleeds && blood != nullptr) {
+        if (GameObject* spawned =
+                PoolManager::Spawn(blood, position + Vector3(0.0f, BLOOD_HEIGHT, 0.0f),
+                                   blood->transform()->rotation()))
+            PoolManager::Despawn(spawned, BLOOD_LIFETIME);
+    }
+    const Tween punch = DOPunchScale(transform(), Vector3(DIE_PUNCH), DIE_PUNCH_TIME, 0, 0.0f);
+    punch.OnComplete(Callback<>(this, &SingleStickmanController::OnDiePunchEnded));
+    if (SoundVibrationManager* sound = SoundVibrationManager::Instance()) {
+        sound->PlayUnitDieSound();
+        sound->Vibrate(HapticPreset::LightImpact);
+    }
+}
+
+void SingleStickmanController::OnDiePunchEnded() {
+    ReportAndDeactivate();
+}
+
+void SingleStickmanController::ReportAndDeactivate() {
+    if (AbstractStickmansBrain* brain = _stickmanBrain.Get())
+        brain->RemoveSingleStickman(gameObject());
+    ResetForPool();
+    if (PoolManager::PoolOf(gameObject()) != nullptr)
+        PoolManager::Despawn(gameObject());
+    else
+        gameObject()->SetActive(false);
+}
+
+void SingleStickmanController::OnDespawned() {
+    ResetForPool();
+}
+
+void SingleStickmanController::ResetForPool() {
+    // Whatever was still moving it (a jump, a fall, a punch) belonged to this life.
+    DOTween::Kill(transform());
+    _isImpactEnable = false;
+    _isLethal = true;
+    _isDead = false;
+    _isJumping = false;
+    transform()->SetLocalRotation(Math::Identity());
+    if (StickmanMeshAnimator* animator = _meshAnimator.Get();
+        animator != nullptr && _hasModelRestRotation) {
+        DOTween::Kill(animator->transform());
+        animator->transform()->SetLocalRotation(_modelRestRotation);
+    }
+    if (Collider* collider = _stickmanCollider.Get()) collider->SetEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stage objects and the end of the level.
+
+void SingleStickmanController::Jump() {
+    if (_isDead) return;
+    _isJumping = true;
+    Transform* t = transform();
+    DOTween::Kill(t);
+    DOLocalJump(t, t->localPosition(), JUMP_POWER, 1, JUMP_TIME)
+        .OnComplete(Callback<>(this, &SingleStickmanController::OnJumpEnded));
+}
+
+void SingleStickmanController::OnJumpEnded() {
+    _isJumping = false;
+}
+
+void SingleStickmanController::Fall() {
+    if (CheckIfGrounded()) return;
+    Transform* t = transform();
+    t->SetParent(nullptr, true);
+    DOTween::Kill(t);
+    DOMove(t, t->position() - Vector3(0.0f, FALL_DEPTH, 0.0f), FALL_TIME)
+        .OnComplete(Callback<>(this, &SingleStickmanController::OnFallEnded));
+}
+
+void SingleStickmanController::OnFallEnded() {
+    if (_isDead) return;
+    _isDead = true;
+    ReportAndDeactivate();
+}
+
+bool SingleStickmanController::CheckIfGrounded() const {
+    if (_isDead || _isJumping) return true;
+    return Physics::Raycast(transform()->position() + Vector3(0.0f, 1.0f, 0.0f),
+                            Vector3(0.0f, -1.0f, 0.0f), GROUND_RAY_LENGTH,
+                            1 << GameConstants::GROUND_LAYER);
+}
+
+void SingleStickmanController::AttackByBoss() {
+    if (_isDead) return;
+    _isDead = true;
+    if (Collider* collider = _stickmanCollider.Get()) collider->SetEnabled(false);
+    if (Random::value() >= BOSS_THROW_CHANCE) {
+        PlayDieSequence();
+        return;
+    }
+    // Thrown back through the air, turning over, and dying where it lands.
+    if (Rigidbody* body = _rigidBody.Get()) body->SetIsKinematic(true);
+    StickmanMeshAnimator* animator = _meshAnimator.Get();
+    if (animator != nullptr) animator->SetAnimation(AnimationList::BossHit, 0);
+    Transform* t = transform();
+    const Vector3 position = t->position();
+    const Vector3 target = position - t->forward() * BOSS_THROW_BACK +
+                           MathUtils::GetRandomCirclePos(BOSS_THROW_SPREAD);
+    const float jumpPower = Random::Range(3.0f, 5.0f);
+    const float duration = (jumpPower + glm::distance(position, target)) / 10.0f;
+    DOJump(t, target, jumpPower, 1, duration)
+        .OnComplete(Callback<>(this, &SingleStickmanController::PlayDieSequence));
+    if (animator != nullptr)
+        DOLocalRotate(animator->transform(), Vector3(-85.0f, 0.0f, 0.0f), 0.8f * duration);
+}
+
+void SingleStickmanController::MoveToStair() {
+    SetStickmanRun(false);
+    if (Rigidbody* body = _rigidBody.Get()) body->SetIsKinematic(true);
+}
+
+void SingleStickmanController::StopAtChest() {
+    SetStickmanIdle(false);
+}

@@ -16,7 +16,7 @@
 
 class StickmanMeshAnimator;
 
-class SingleStickmanController : public Component {
+class SingleStickmanController : public Component, public IPoolable {
 public:
     enum class StickmanState : int32_t { idle = 0, running = 1, attacking = 2, die = 3 };
 
@@ -51,4 +51,21 @@ public:
     bool CheckIfGrounded() const;
     bool GetDieStatus() const { return _isDead; }
     MeshRenderer* GetMeshRenderer() const { return _meshRenderer.Get(); }
+
+    void OnCollisionEnter(const Collision& collision) override;
+    // Back to the pool: contact damage off, lethal again, not dead, pose reset, collider on.
+    void OnDespawned() override;
+
+private:
+    void PlayDieSequence();
+    void OnDiePunchEnded();
+    void OnJumpEnded();
+    void OnFallEnded();
+    // Tells the brain and goes back to the pool.
+    void ReportAndDeactivate();
+    void ResetForPool();
+
+    // The model's own local rotation, restored after the boss has knocked it over.
+    Quaternion _modelRestRotation = Math::Identity();
+    bool _hasModelRestRotation = false;
 };

@@ -1,0 +1,33 @@
+#pragma once
+// Fills chosen pools in advance, spread over frames, so that the first gate or volley of a level
+// does not create hundreds of objects at once.
+//
+// When the controller starts it waits one frame, then works through its entries in order: each
+// makes its PreloadAmount objects, LoadAmountPerFrame of them a frame (at least one), and the next
+// entry starts on the frame after the last batch of the one before.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Coroutine.h"
+#include "platform/Pool.h"
+
+class PoolController : public Component {
+public:
+    struct SinglePoolObject {
+        Ref<::Pool> Pool;
+        int PreloadAmount = 0;
+        int LoadAmountPerFrame = 0;
+    };
+
+    std::vector<SinglePoolObject> _preloadPools;
+
+    void Start() override;
+
+    // Whether the preload routine is still running.
+    bool IsPreloading() const { return _isPreloading; }
+
+private:
+    Coroutine Co_PreloadPools();
+
+    bool _isPreloading = false;
+};
