@@ -80,6 +80,19 @@ bool Greyish(const std::array<int, 3>& c) {
     return hi - lo < 40 && hi > 70 && hi < 235;
 }
 
+// Samples in a grid of steps of 1 % over the area that have the stickmen's blue.
+int StickmanSamples(const Image& shot, float x0, float x1, float y0, float y1) {
+    int n = 0;
+    for (int iy = static_cast<int>(y0 * 100.0f); iy < static_cast<int>(y1 * 100.0f); ++iy) {
+        for (int ix = static_cast<int>(x0 * 100.0f); ix < static_cast<int>(x1 * 100.0f); ++ix) {
+            const auto c =
+                shot.At(static_cast<float>(ix) / 100.0f, static_cast<float>(iy) / 100.0f);
+            n += c[2] > c[0] + 60 && c[2] > c[1] + 25 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 std::string Describe(const std::array<int, 3>& c) {
     return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) +
            ")";
@@ -114,7 +127,7 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(WindowGameTest, MenuScreenshotShowsSkyGroundAndRoadInTheirPlaces) {
+TEST_F(WindowGameTest, MenuScreenshotShowsSkyGroundStickmanAndRoadInTheirPlaces) {
     const fs::path png = dir_ / "menu.png";
     const ProcessResult run =
         Game("--dt 0.0166667 --screenshot " + png.string() + " --screenshot-frame 30");
@@ -122,11 +135,43 @@ TEST_F(WindowGameTest, MenuScreenshotShowsSkyGroundAndRoadInTheirPlaces) {
     const Image shot = LoadPng(png);
     ASSERT_EQ(shot.width, 720) << run.output;
     ASSERT_EQ(shot.height, 1280);
-    // The menu looks along the road from beside it: sky above, the meadow in the middle, the
-    // road at the bottom.
+    // The menu looks back at the crowd from ahead of it: sky above, the meadow behind the
+    // road's start, the stickman in the middle, the road at the bottom.
     EXPECT_TRUE(Blueish(shot.At(0.5f, 0.02f))) << "sky " << Describe(shot.At(0.5f, 0.02f));
-    EXPECT_TRUE(Greenish(shot.At(0.5f, 0.5f))) << "ground " << Describe(shot.At(0.5f, 0.5f));
+    EXPECT_TRUE(Greenish(shot.At(0.1f, 0.55f))) << "ground " << Describe(shot.At(0.1f, 0.55f));
     EXPECT_TRUE(Greyish(shot.At(0.5f, 0.95f))) << "road " << Describe(shot.At(0.5f, 0.95f));
+    EXPECT_GT(StickmanSamples(shot, 0.4f, 0.6f, 0.47f, 0.62f), 20) << "the stickman";
+}
+
+TEST_F(WindowGameTest, RunningCrowdScreenshotShowsStickmenOnTheRoadAndTheSceneryBeside) {
+    // A tap starts the run; in a development build each "A" adds 25 stickmen.
+    const fs::path script = dir_ / "run.json";
+    std::ofstream(script) << R"([{"time": 1.0, "type": "down", "fx": 0.5, "fy": 0.3},
+        {"time": 1.1, "type": "up"}, {"time": 1.3, "type": "key", "key": "A"},
+        {"time": 1.5, "type": "key", "key": "A"}, {"time": 1.7, "type": "key", "key": "A"}])";
+    const fs::path png = dir_ / "run.png";
+    const fs::path trace = dir_ / "run.jsonl";
+    const ProcessResult run =
+        Game("--dev --dt 0.0166667 --input-script " + script.string() + " --trace " +
+             trace.string() + " --screenshot " + png.string() + " --screenshot-frame 200");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_GE(lines.back()["members"].get<int>(), 76) << lines.back().dump();
+    EXPECT_GT(lines.back()["position"][2].get<float>(), 10.0f) << "the crowd runs";
+
+    const Image shot = LoadPng(png);
+    ASSERT_EQ(shot.width, 720);
+    // The camera follows behind the crowd: stickmen (blue) fill the middle of the lower half,
+    // road lies before and behind them, meadow beside the road, and far away everything fades
+    // into the sky's haze.
+    const int stickman = StickmanSamples(shot, 0.3f, 0.7f, 0.5f, 0.72f);
+    EXPECT_GT(stickman, 40 * 22 / 3) << stickman << " samples";
+    EXPECT_TRUE(Greyish(shot.At(0.5f, 0.92f))) << "road " << Describe(shot.At(0.5f, 0.92f));
+    EXPECT_TRUE(Greyish(shot.At(0.5f, 0.3f))) << "road " << Describe(shot.At(0.5f, 0.3f));
+    EXPECT_TRUE(Greenish(shot.At(0.97f, 0.45f))) << "meadow " << Describe(shot.At(0.97f, 0.45f));
+    const auto haze = shot.At(0.5f, 0.005f);
+    EXPECT_GE(haze[2], haze[0]) << "haze " << Describe(haze);
 }
 
 TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
@@ -141,8 +186,7 @@ TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
         "xdotool mousemove --window $wid 360 900 mousedown 1; sleep 0.3; "
         "for x in 390 420 450 480 510 540; do xdotool mousemove --window $wid $x 900; "
         "sleep 0.1; done; sleep 0.3; xdotool mouseup 1; wait $pid";
-    const ProcessResult run =
-        Shell(Xvfb() + "sh -c '" + script + "'");
+    const ProcessResult run = Shell(Xvfb() + "sh -c '" + script + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
     ASSERT_GT(lines.size(), 100u) << run.output;

@@ -112,6 +112,12 @@ void main() {
     vec3 highColor = vHigh.rgb * tex.rgb;
     vec3 color = mix(shadowColor, mix(mainColor, highColor, high), lit);
     color = color * uLightColor + uAmbient * mainColor;
+    // Surfaces turning away from the eye darken towards the shadow colour: every silhouette gets
+    // a soft dark edge, so that stickmen in a packed crowd stay apart from those behind them.
+    // Ground and road (facing up) keep their colour however flat the view is.
+    float facing = dot(n, normalize(uCameraPosition - vWorld));
+    float edge = smoothstep(0.45, 0.1, facing) * (1.0 - smoothstep(0.6, 0.9, n.y));
+    color = mix(color, shadowColor * 0.8, edge * 0.85);
     fragColor = vec4(applyFog(color, vWorld), vMain.a * tex.a);
 }
 )";
@@ -571,6 +577,7 @@ Vector2 AnchorPoint(TextAnchor anchor, float w, float h) {
 
 void GlRenderer::Impl::PrepareTexts(const Camera& camera) {
     if (!font.loaded()) return;
+    const Vector3 eye = camera.transform()->position();
     for (const TextMesh* text : RenderWorld::texts()) {
         if (text->text().empty() || !camera.SeesLayer(text->gameObject()->layer())) continue;
         float w = 0.0f, h = 0.0f;
@@ -581,9 +588,15 @@ void GlRenderer::Impl::PrepareTexts(const Camera& camera) {
         const float unitsPerPixel =
             text->characterSize() * points / 10.0f / std::max(font.lineHeight(), 1.0f);
         const Vector2 anchor = AnchorPoint(text->anchor(), w, h);
-        const Matrix4x4 m = text->transform()->localToWorldMatrix() *
-                            glm::scale(Matrix4x4(1.0f), Vector3(unitsPerPixel)) *
-                            glm::translate(Matrix4x4(1.0f), Vector3(-anchor, 0.0f));
+        // Text reads along the object's right axis when seen along its forward axis; seen from
+        // the other side it would read mirrored, so it is turned to read from there too.
+        const Transform* t = text->transform();
+        const bool fromBehind = glm::dot(t->forward(), eye - t->position()) > 0.0f;
+        const Matrix4x4 m =
+            t->localToWorldMatrix() *
+            glm::scale(Matrix4x4(1.0f),
+                       Vector3(fromBehind ? -1.0f : 1.0f, 1.0f, 1.0f) * unitsPerPixel) *
+            glm::translate(Matrix4x4(1.0f), Vector3(-anchor, 0.0f));
         const Rgba c = ToRgba(text->color());
         for (const FontAtlas::Quad& q : glyphs)
             PushText(q, m, c);
