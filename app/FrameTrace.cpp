@@ -50,6 +50,7 @@ void FrameTrace::Write(const FrameFigures& f) {
     line["drawCalls"] = f.drawCalls;
     line["instances"] = f.instances;
     line["batches"] = f.batches;
+    line["triangles"] = f.triangles;
     line["prepareMs"] = f.prepareMs;
     line["frameMs"] = f.frameMs;
     const std::string text = line.dump() + "\n";

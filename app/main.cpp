@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
                 f.drawCalls = s.drawCalls;
                 f.instances = s.instances;
                 f.batches = s.batches;
+                f.triangles = s.triangles;
                 f.prepareMs = s.prepareMs;
             } else {
                 const RenderStats& s = RenderWorld::lastFrame();

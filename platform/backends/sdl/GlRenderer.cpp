@@ -974,6 +974,7 @@ void GlRenderer::Impl::Submit(RendererStats& stats) {
             g.DrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(offset), d.instanceCount);
             ++stats.drawCalls;
+            stats.triangles += static_cast<long long>(count / 3) * d.instanceCount;
         }
         g.BindVertexArray(0);
         g.Disable(GL_CULL_FACE);
