@@ -48,18 +48,19 @@ TextureImage Road(const std::string& name) {
     t.repeat = true;
     t.gain = kRoadGain;
     t.rgba.assign(static_cast<size_t>(t.width * t.height * 4), 255);
-    // Each theme's road: its surface and the kerb stripes' two colours.
+    // Each theme's road: its surface and the kerb stripes' two colours. Surfaces stay well
+    // darker than the theme's ground, so that the road reads under the theme's light tint.
     Rgb surface{0.36f, 0.38f, 0.43f};
     Rgb kerbA{0.95f, 0.95f, 0.95f};
     Rgb kerbB{0.90f, 0.28f, 0.26f};
     if (name.find("Desert") != std::string::npos) {
-        surface = {0.66f, 0.52f, 0.38f};
+        surface = {0.50f, 0.39f, 0.31f};
         kerbB = {0.85f, 0.45f, 0.20f};
     } else if (name.find("Snow") != std::string::npos) {
-        surface = {0.52f, 0.60f, 0.72f};
+        surface = {0.42f, 0.52f, 0.66f};
         kerbB = {0.25f, 0.50f, 0.90f};
     } else if (name.find("Candy") != std::string::npos) {
-        surface = {0.82f, 0.52f, 0.68f};
+        surface = {0.70f, 0.38f, 0.58f};
         kerbB = {0.85f, 0.25f, 0.55f};
     }
     const Rgb line{0.97f, 0.97f, 0.97f};
