@@ -27,6 +27,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
 #include "platform/SphereCollider.h"
 #include "platform/Transform.h"
@@ -138,6 +139,10 @@ void BM_Stickfolk(benchmark::State& state) {
         positions.emplace_back(p.x, p.z);
     }
     Report(state, positions);
+    if (const detail::PhysicsWorld* world = detail::PhysicsWorld::Current()) {
+        state.counters["substeps"] = world->stats().substeps;
+        state.counters["contacts"] = world->stats().contacts;
+    }
 }
 BENCHMARK(BM_Stickfolk)
     ->Arg(500)

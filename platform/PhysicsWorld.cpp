@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "platform/Collider.h"
 #include "platform/Collision.h"
@@ -37,6 +41,19 @@ inline float Larger(float a, float b) {
 inline float IsPositive(float x) {
     return 0.5f + 0.5f * std::copysign(1.0f, x);
 }
+
+// A settled crowd's velocities and impulses fade towards zero, into the tiny (denormal) floats
+// that processors handle a hundred times slower than others; the solver treats them as zero.
+class FlushDenormals {
+public:
+#if defined(__SSE2__)
+    FlushDenormals() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040u); }  // FTZ | DAZ
+    ~FlushDenormals() { _mm_setcsr(saved_); }
+
+private:
+    unsigned saved_;
+#endif
+};
 
 // The size that a contact's sinkage is measured against: the smaller shape, where a flat box
 // (a plane) does not count.
@@ -174,9 +191,9 @@ void PhysicsWorld::Step(float dt) {
     events_.clear();
     stats_.triggerPairs = 0;
     GatherBodies(dt, settings.gravity);
-    GatherColliders(dt);
+    GatherColliders();
     FindCandidates(settings);
-    BuildContacts(dt);
+    BuildContacts();
     Solve(dt);
     WriteBack(dt);
     FinishTriggers();
@@ -195,6 +212,8 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
     const size_t n = bodies_.size();
     solverBodies_.resize(n + 1);
+    solverExtra_.resize(n + 1);
+    reach_.resize(n + 1);
     position_.resize(n + 1);
     kinematic_.resize(n + 1);
     for (size_t i = 0; i < n; ++i) {
@@ -206,8 +225,10 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
         }
         const Vector3 p = t->position();
         SolverBody& b = solverBodies_[i];
+        SolverExtra& x = solverExtra_[i];
         b = SolverBody{};
-        Vector3 velocity(0.0f), pull(0.0f), inverseMass(0.0f);
+        x = SolverExtra{};
+        Vector3 velocity(0.0f), pull(0.0f);
         if (rb->isKinematic_) {
             if (rb->hasMoveTarget_) velocity = (rb->moveTarget_ - p) / dt;
             rb->hasMoveTarget_ = false;
@@ -215,13 +236,16 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
         } else {
             velocity = rb->velocity_ + rb->velocityChange_;
             pull = rb->useGravity_ ? rb->acceleration_ + gravity : rb->acceleration_;
-            inverseMass = Vector3(1.0f / rb->mass_);
-            b.damping = rb->drag_;
+            b.w = 1.0f / rb->mass_;
+            x.damping = rb->drag_;
             const RigidbodyConstraints c = rb->constraints_;
             for (int axis = 0; axis < 3; ++axis) {
                 const auto flag = static_cast<RigidbodyConstraints>(
                     static_cast<uint32_t>(RigidbodyConstraints::FreezePositionX) << axis);
-                if (HasAny(c, flag)) velocity[axis] = pull[axis] = inverseMass[axis] = 0.0f;
+                if (HasAny(c, flag)) {
+                    velocity[axis] = pull[axis] = 0.0f;
+                    b.frozen |= 1u << axis;
+                }
             }
             if (!Finite(velocity) || !Finite(p)) {
                 Debug::LogError("Rigidbody on '" + rb->name() +
@@ -231,18 +255,18 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
             kinematic_[i] = 0;
         }
         b.SetVelocity(velocity);
-        b.gx = pull.x;
-        b.gy = pull.y;
-        b.gz = pull.z;
-        b.wx = inverseMass.x;
-        b.wy = inverseMass.y;
-        b.wz = inverseMass.z;
+        x.gx = pull.x;
+        x.gy = pull.y;
+        x.gz = pull.z;
         rb->acceleration_ = Vector3(0.0f);
         rb->velocityChange_ = Vector3(0.0f);
         position_[i] = p;
+        reach_[i] = Reach(static_cast<uint32_t>(i), dt);
     }
     // The last entry is the static world: it never moves and nothing moves it.
     solverBodies_[n] = SolverBody{};
+    solverExtra_[n] = SolverExtra{};
+    reach_[n] = 0.0f;
     position_[n] = Vector3(0.0f);
     kinematic_[n] = 1;
 }
@@ -252,12 +276,13 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
 // acceleration's share is bounded: what a body gains beyond it sinks in for a step before its
 // contact is found, and the contact then pushes it out.
 float PhysicsWorld::Reach(uint32_t body, float dt) const {
-    const SolverBody& b = solverBodies_[body];
-    const float accelerated = glm::length(Vector3(b.gx, b.gy, b.gz)) * dt * dt;
-    return glm::length(b.velocity()) * dt + std::min(accelerated, kAccelerationReach);
+    const SolverExtra& x = solverExtra_[body];
+    const float accelerated = glm::length(Vector3(x.gx, x.gy, x.gz)) * dt * dt;
+    return glm::length(solverBodies_[body].velocity()) * dt +
+           std::min(accelerated, kAccelerationReach);
 }
 
-void PhysicsWorld::GatherColliders(float dt) {
+void PhysicsWorld::GatherColliders() {
     const auto n = static_cast<uint32_t>(colliders_.size());
     const auto none = static_cast<uint32_t>(bodies_.size());
     boxes_.resize(n);
@@ -281,7 +306,7 @@ void PhysicsWorld::GatherColliders(float dt) {
         if (body != none) {
             flags |= kHasBody;
             if (kinematic_[body] == 0) flags |= kDynamic;
-            margin += Reach(body, dt);
+            margin += reach_[body];
         }
         box.min -= Vector3(margin);
         box.max += Vector3(margin);
@@ -329,7 +354,7 @@ void PhysicsWorld::FindCandidates(const PhysicsSettings& settings) {
     });
 }
 
-void PhysicsWorld::BuildContacts(float dt) {
+void PhysicsWorld::BuildContacts() {
     const auto n = static_cast<uint32_t>(colliders_.size());
     // The pairs of each owner side by side (a counting sort by owner).
     candidateStart_.assign(n + 2, 0);
@@ -343,6 +368,8 @@ void PhysicsWorld::BuildContacts(float dt) {
 
     rememberedNext_.clear();
     for (std::vector<Contact>& list : coloured_)
+        list.clear();
+    for (std::vector<ContactCold>& list : colouredCold_)
         list.clear();
     contactExtras_.clear();
     triggers_.clear();
@@ -379,7 +406,7 @@ void PhysicsWorld::BuildContacts(float dt) {
                 }
                 ++p;
             }
-            ProcessPair(k, o, match, dt);
+            ProcessPair(k, o, match);
         }
         while (p < rememberedCount)
             EndPair(k, previous[p++]);
@@ -388,7 +415,7 @@ void PhysicsWorld::BuildContacts(float dt) {
     }
 }
 
-void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previous, float dt) {
+void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previous) {
     const PairInfo& ia = info_[a];
     const PairInfo& ib = info_[b];
     const WorldShape& sa = colliders_[a].shape;
@@ -412,29 +439,31 @@ void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previou
     }
     const Vector3 va = solverBodies_[ba].velocity(), vb = solverBodies_[bb].velocity();
     // Anything the two could close within the step is a (speculative) contact.
-    const float reach = Reach(ba, dt) + Reach(bb, dt) + 2.0f * kContactOffset;
+    const float reach = reach_[ba] + reach_[bb] + 2.0f * kContactOffset;
     ShapeContact contact;
     if (!CollideShapes(colliders_[ca].shape, colliders_[cb].shape, reach, contact)) return;
     const Vector3 n = contact.normal;
-    const float k = glm::dot(n, solverBodies_[ba].inverseMass() * n) +
-                    glm::dot(n, solverBodies_[bb].inverseMass() * n);
+    const float k = solverBodies_[ba].InverseMassAlong(n) + solverBodies_[bb].InverseMassAlong(n);
     const bool movable = k > 1e-12f;
     // Gauss-Seidel over contacts in the order they are found would make each update wait for
-    // the one before, which wrote the same body. Contacts between two moving bodies are dealt
-    // out in colours, no colour touching a body twice, so neighbouring updates are independent
-    // and the processor overlaps them. Contacts with immovable things go last, into a list of
-    // their own whose loop never writes to the immovable side.
-    int colour = kOneSided;
-    if (kinematic_[bb] == 0) {
-        const uint64_t used = colourMask_[ba] | colourMask_[bb];
-        colour = used == ~uint64_t{0} ? kOneSided - 1 : std::countr_one(used);
-        colourMask_[ba] |= uint64_t{1} << colour;
-        colourMask_[bb] |= uint64_t{1} << colour;
+    // the one before, which wrote the same body. Contacts are dealt out in colours instead, no
+    // colour touching a moving body twice, so the updates of one colour are independent and the
+    // solver takes them four at a time. Contacts with immovable things are coloured by their
+    // moving body, solved after the others, and never write to the immovable side.
+    const bool twoSided = kinematic_[bb] == 0;
+    const uint64_t used = colourMask_[ba] | (twoSided ? colourMask_[bb] : 0);
+    const int free = std::countr_one(used);
+    const int shade = free < kColours - 1 ? free : kColours - 1;  // the last: one by one
+    if (shade < kColours - 1) {
+        colourMask_[ba] |= uint64_t{1} << shade;
+        if (twoSided) colourMask_[bb] |= uint64_t{1} << shade;
     }
+    const int colour = twoSided ? shade : kColours + shade;
     coloured_[colour].push_back(
-        {ba, bb, n.x, n.y, n.z, contact.separation, previous != nullptr ? previous->force : 0.0f,
-         0.0f, movable ? 1.0f / k : 0.0f, 0.0f, 0.0f, static_cast<uint32_t>(contactExtras_.size()),
-         PairSize(ShapeSize(sa), ShapeSize(sb))});
+        {ba, bb, n.x, n.y, n.z, contact.separation, 0.0f, movable ? 1.0f / k : 0.0f});
+    colouredCold_[colour].push_back({previous != nullptr ? previous->force : 0.0f, 0.0f,
+                                     static_cast<uint32_t>(contactExtras_.size()),
+                                     PairSize(ShapeSize(sa), ShapeSize(sb))});
     contactExtras_.push_back({ca, cb, static_cast<uint32_t>(rememberedNext_.size()), contact.point,
                               va - vb, (before & kTouching) != 0});
     rememberedNext_.push_back({ib.slot, otherGeneration, 0.0f, 0});
@@ -454,15 +483,17 @@ int PhysicsWorld::ChooseSubsteps(float dt) {
     // out what a softer one let sink), so the load it is chosen for rises at once but fades
     // slowly, and the count follows it smoothly.
     float worst = 0.0f;
-    for (const std::vector<Contact>& list : coloured_) {
-        for (const Contact& c : list) {
-            if (c.force > 0.0f && c.massFactor > 0.0f)
-                worst = std::max(worst, c.force / (c.massFactor * c.size));
+    for (int k = 0; k < kLists; ++k) {
+        const std::vector<Contact>& list = coloured_[k];
+        const std::vector<ContactCold>& cold = colouredCold_[k];
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (cold[i].force > 0.0f && list[i].massFactor > 0.0f)
+                worst = std::max(worst, cold[i].force / (list[i].massFactor * cold[i].size));
         }
     }
     load_ = std::max(worst, load_ * kLoadMemory);
     const float omega = std::sqrt(load_ / kTargetSinkage);
-    const float wanted = std::ceil(2.0f * omega * dt / 3.14159265f);
+    const float wanted = std::ceil(omega * dt / kOmegaH);
     int needed = kMinSubsteps;
     if (wanted >= static_cast<float>(kMaxSubsteps)) {
         needed = kMaxSubsteps;
@@ -479,45 +510,49 @@ int PhysicsWorld::ChooseSubsteps(float dt) {
 }
 
 void PhysicsWorld::Solve(float dt) {
+    static_assert(sizeof(Contact) == 32 && offsetof(Contact, nz) == 16,
+                  "the four-wide pass reads a contact as two rows of four");
+    static_assert(sizeof(SolverBody) == 32 && offsetof(SolverBody, dx) == 16,
+                  "the four-wide pass reads a body as two rows of four");
+    const FlushDenormals flush;
     const size_t n = bodies_.size();
-    SolverBody* bodies = solverBodies_.data();
+    SolverBody* const bodies = solverBodies_.data();
+    SolverExtra* const extra = solverExtra_.data();
     const int substeps = ChooseSubsteps(dt);
     stats_.substeps = static_cast<uint32_t>(substeps);
     const float h = dt / static_cast<float>(substeps);
     const float invH = 1.0f / h;
     // The contact spring: as stiff as the substep allows, heavily damped so that it never rings.
-    const float omega = 3.14159265f / (2.0f * h);
+    const float omega = kOmegaH / h;
     const float a1 = 2.0f * kContactDamping + h * omega;
     const float a2 = h * omega * a1;
     const float a3 = 1.0f / (1.0f + a2);
     const float biasRate = omega / a1, massScale = a2 * a3, impulseScale = a3;
     const float keep = 1.0f - impulseScale;  // of an impulse, what the spring keeps
-    auto forEach = [&](auto&& f) {
-        for (std::vector<Contact>& list : coloured_) {
-            for (Contact& c : list)
-                f(c);
-        }
-    };
-    forEach([&](Contact& c) { c.softMassFactor = c.massFactor * massScale; });
     for (size_t i = 0; i <= n; ++i) {
-        SolverBody& b = bodies[i];
-        b.damping = 1.0f / (1.0f + b.damping * h);
-        b.px = b.py = b.pz = 0.0f;
+        SolverExtra& x = extra[i];
+        x.damping = 1.0f / (1.0f + x.damping * h);
+        x.px = x.py = x.pz = 0.0f;
     }
     // Last step's forces are the first guess of every substep: each substep starts by giving
     // the bodies the impulses that the contacts ended the previous substep with.
-    forEach([&](Contact& c) {
-        c.impulse = c.force * h;
-        c.total = 0.0f;
-        SolverBody& ba = bodies[c.a];
-        SolverBody& bb = bodies[c.b];  // nothing reads the push of an immovable body
-        ba.px -= c.nx * c.impulse;
-        ba.py -= c.ny * c.impulse;
-        ba.pz -= c.nz * c.impulse;
-        bb.px += c.nx * c.impulse;
-        bb.py += c.ny * c.impulse;
-        bb.pz += c.nz * c.impulse;
-    });
+    for (int k = 0; k < kLists; ++k) {
+        std::vector<Contact>& list = coloured_[k];
+        std::vector<ContactCold>& cold = colouredCold_[k];
+        for (size_t i = 0; i < list.size(); ++i) {
+            Contact& c = list[i];
+            c.impulse = cold[i].force * h;
+            cold[i].total = 0.0f;
+            SolverExtra& xa = extra[c.a];
+            SolverExtra& xb = extra[c.b];  // nothing reads the push of an immovable body
+            xa.px -= c.nx * c.impulse;
+            xa.py -= c.ny * c.impulse;
+            xa.pz -= c.nz * c.impulse;
+            xb.px += c.nx * c.impulse;
+            xb.py += c.ny * c.impulse;
+            xb.pz += c.nz * c.impulse;
+        }
+    }
     // One pass of the soft contact over [begin, end). Apart, bodies may close the gap within the
     // substep and no more. Overlapping (with `soft`), a stiff, damped spring pushes them apart;
     // what it may add to the push that holds the present load is bounded, so that deep overlaps
@@ -526,83 +561,243 @@ void PhysicsWorld::Solve(float dt) {
     // the bodies, and the final impulses become the next substep's first guess. Clamps and
     // choices are written as selects: crowded contacts sit right at zero, where branches would
     // be mispredicted half the time.
-    auto pass = [&](Contact* begin, Contact* end, auto twoSided, auto soft, auto collect) {
-        for (Contact* c = begin; c != end; ++c) {
-            SolverBody& ba = bodies[c->a];
-            SolverBody& bb = bodies[c->b];
-            const float s = c->separation + c->nx * (bb.dx - ba.dx) + c->ny * (bb.dy - ba.dy) +
-                            c->nz * (bb.dz - ba.dz);
-            const float vn =
-                c->nx * (bb.vx - ba.vx) + c->ny * (bb.vy - ba.vy) + c->nz * (bb.vz - ba.vz);
+    auto pass = [&](Contact* begin, Contact* end, ContactCold* cold, auto twoSided, auto soft) {
+        // Everything the loop reads is copied into locals first: the body updates are float
+        // stores, which the compiler must otherwise assume could change any float it reads.
+        SolverBody* __restrict const all = bodies;
+        SolverExtra* __restrict const more = extra;
+        const float springKeep = keep, springBias = biasRate, closeRate = invH;
+        const float softScale = massScale;
+        for (Contact* __restrict c = begin; c != end; ++c, ++cold) {
+            const uint32_t ia = c->a, ib = c->b;
+            const float nx = c->nx, ny = c->ny, nz = c->nz;
+            const float impulse = c->impulse, massFactor = c->massFactor;
+            SolverBody& ba = all[ia];
+            SolverBody& bb = all[ib];
+            const float s = c->separation + nx * (bb.dx - ba.dx) + ny * (bb.dy - ba.dy) +
+                            nz * (bb.dz - ba.dz);
+            const float vn = nx * (bb.vx - ba.vx) + ny * (bb.vy - ba.vy) + nz * (bb.vz - ba.vz);
             float total;
             if constexpr (soft.value) {
                 // Inside, the spring's push, or the capped push: whichever asks less. (Capped,
                 // the bias is the cap plus what holds the present impulse, which cancels the
                 // spring's leak exactly.)
-                const float spring = c->impulse * keep - c->softMassFactor * (vn + biasRate * s);
-                const float capped = c->impulse - c->softMassFactor * (vn - kMaxPushSpeed);
+                const float softMass = massFactor * softScale;
+                const float spring = impulse * springKeep - softMass * (vn + springBias * s);
+                const float capped = impulse - softMass * (vn - kMaxPushSpeed);
                 const float inside = spring - Positive(spring - capped);
-                const float apart = c->impulse - c->massFactor * (vn + s * invH);
+                const float apart = impulse - massFactor * (vn + s * closeRate);
                 const float isApart = IsPositive(s);
                 total = Positive(isApart * apart + (1.0f - isApart) * inside);
             } else {
-                total = Positive(c->impulse - c->massFactor * (vn + Positive(s) * invH));
+                total = Positive(impulse - massFactor * (vn + Positive(s) * closeRate));
             }
-            if constexpr (collect.value) c->total += total;
-            const float change = total - c->impulse;
             c->impulse = total;
-            const float px = c->nx * change, py = c->ny * change, pz = c->nz * change;
-            ba.vx -= ba.wx * px;
-            ba.vy -= ba.wy * py;
-            ba.vz -= ba.wz * pz;
+            const float change = total - impulse;
+            const float px = nx * change, py = ny * change, pz = nz * change;
+            const float wa = ba.w;
+            ba.vx -= wa * px;
+            ba.vy -= wa * py;
+            ba.vz -= wa * pz;
+            if (ba.frozen != 0) ba.KeepFrozen();
             if constexpr (twoSided.value) {
-                bb.vx += bb.wx * px;
-                bb.vy += bb.wy * py;
-                bb.vz += bb.wz * pz;
+                const float wb = bb.w;
+                bb.vx += wb * px;
+                bb.vy += wb * py;
+                bb.vz += wb * pz;
+                if (bb.frozen != 0) bb.KeepFrozen();
             }
-            if constexpr (collect.value) {
-                const float qx = c->nx * total, qy = c->ny * total, qz = c->nz * total;
-                ba.px -= qx;
-                ba.py -= qy;
-                ba.pz -= qz;
+            if constexpr (!soft.value) {
+                // The relax pass ends the substep: what it settles on is given again at the
+                // start of the next one.
+                cold->total += total;
+                const float qx = nx * total, qy = ny * total, qz = nz * total;
+                SolverExtra& xa = more[ia];
+                xa.px -= qx;
+                xa.py -= qy;
+                xa.pz -= qz;
                 if constexpr (twoSided.value) {
-                    bb.px += qx;
-                    bb.py += qy;
-                    bb.pz += qz;
+                    SolverExtra& xb = more[ib];
+                    xb.px += qx;
+                    xb.py += qy;
+                    xb.pz += qz;
                 }
             }
         }
     };
     using Yes = std::true_type;
     using No = std::false_type;
-    // Both kinds of contact with one pass kind: moving pairs colour by colour, then the
-    // contacts with immovable things.
-    auto passes = [&](auto soft, auto collect) {
-        for (int k = 0; k < kOneSided; ++k) {
-            std::vector<Contact>& list = coloured_[k];
-            if (!list.empty()) pass(list.data(), list.data() + list.size(), Yes{}, soft, collect);
+#if defined(__SSE2__)
+    // Four contacts of one colour at once: the same arithmetic as `pass`, lane by lane. A
+    // contact's update is a long chain of dependent operations, so four chains side by side
+    // keep the processor busy where one would leave it waiting.
+    auto pass4 = [&](Contact* begin, Contact* end, ContactCold* cold, auto twoSided, auto soft) {
+        SolverBody* __restrict const all = bodies;
+        SolverExtra* __restrict const more = extra;
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 springKeep = _mm_set1_ps(keep), springBias = _mm_set1_ps(biasRate);
+        const __m128 closeRate = _mm_set1_ps(invH), softScale = _mm_set1_ps(massScale);
+        const __m128 maxPush = _mm_set1_ps(kMaxPushSpeed);
+        Contact* c = begin;
+        for (; end - c >= 4; c += 4, cold += 4) {
+            __m128 r0 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[0].a)), r1 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[1].a));
+            __m128 r2 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[2].a)), r3 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[3].a));
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            const __m128 nx = r2, ny = r3;
+            __m128 q0 = _mm_loadu_ps(&c[0].nz), q1 = _mm_loadu_ps(&c[1].nz);
+            __m128 q2 = _mm_loadu_ps(&c[2].nz), q3 = _mm_loadu_ps(&c[3].nz);
+            _MM_TRANSPOSE4_PS(q0, q1, q2, q3);
+            const __m128 nz = q0, separation = q1, impulse = q2, massFactor = q3;
+            SolverBody* a[4] = {&all[c[0].a], &all[c[1].a], &all[c[2].a], &all[c[3].a]};
+            SolverBody* b[4] = {&all[c[0].b], &all[c[1].b], &all[c[2].b], &all[c[3].b]};
+            __m128 avx = _mm_load_ps(&a[0]->vx), avy = _mm_load_ps(&a[1]->vx);
+            __m128 avz = _mm_load_ps(&a[2]->vx), aw = _mm_load_ps(&a[3]->vx);
+            _MM_TRANSPOSE4_PS(avx, avy, avz, aw);
+            __m128 adx = _mm_load_ps(&a[0]->dx), ady = _mm_load_ps(&a[1]->dx);
+            __m128 adz = _mm_load_ps(&a[2]->dx), af = _mm_load_ps(&a[3]->dx);
+            _MM_TRANSPOSE4_PS(adx, ady, adz, af);
+            __m128 bvx = _mm_load_ps(&b[0]->vx), bvy = _mm_load_ps(&b[1]->vx);
+            __m128 bvz = _mm_load_ps(&b[2]->vx), bw = _mm_load_ps(&b[3]->vx);
+            _MM_TRANSPOSE4_PS(bvx, bvy, bvz, bw);
+            __m128 bdx = _mm_load_ps(&b[0]->dx), bdy = _mm_load_ps(&b[1]->dx);
+            __m128 bdz = _mm_load_ps(&b[2]->dx), bf = _mm_load_ps(&b[3]->dx);
+            _MM_TRANSPOSE4_PS(bdx, bdy, bdz, bf);
+            const __m128 sep = _mm_add_ps(
+                separation,
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, _mm_sub_ps(bdx, adx)),
+                                      _mm_mul_ps(ny, _mm_sub_ps(bdy, ady))),
+                           _mm_mul_ps(nz, _mm_sub_ps(bdz, adz))));
+            const __m128 vn = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, _mm_sub_ps(bvx, avx)),
+                                                    _mm_mul_ps(ny, _mm_sub_ps(bvy, avy))),
+                                         _mm_mul_ps(nz, _mm_sub_ps(bvz, avz)));
+            __m128 total;
+            if constexpr (soft.value) {
+                const __m128 softMass = _mm_mul_ps(massFactor, softScale);
+                const __m128 spring = _mm_sub_ps(
+                    _mm_mul_ps(impulse, springKeep),
+                    _mm_mul_ps(softMass, _mm_add_ps(vn, _mm_mul_ps(springBias, sep))));
+                const __m128 capped =
+                    _mm_sub_ps(impulse, _mm_mul_ps(softMass, _mm_sub_ps(vn, maxPush)));
+                const __m128 inside = _mm_min_ps(spring, capped);
+                const __m128 apart = _mm_sub_ps(
+                    impulse, _mm_mul_ps(massFactor, _mm_add_ps(vn, _mm_mul_ps(sep, closeRate))));
+                const __m128 isApart = _mm_cmpge_ps(sep, zero);
+                total = _mm_max_ps(
+                    _mm_or_ps(_mm_and_ps(isApart, apart), _mm_andnot_ps(isApart, inside)), zero);
+            } else {
+                total = _mm_max_ps(
+                    _mm_sub_ps(impulse,
+                               _mm_mul_ps(massFactor,
+                                          _mm_add_ps(vn, _mm_mul_ps(_mm_max_ps(sep, zero),
+                                                                    closeRate)))),
+                    zero);
+            }
+            alignas(16) float totals[4];
+            _mm_store_ps(totals, total);
+            c[0].impulse = totals[0];
+            c[1].impulse = totals[1];
+            c[2].impulse = totals[2];
+            c[3].impulse = totals[3];
+            const __m128 change = _mm_sub_ps(total, impulse);
+            const __m128 px = _mm_mul_ps(nx, change), py = _mm_mul_ps(ny, change),
+                         pz = _mm_mul_ps(nz, change);
+            avx = _mm_sub_ps(avx, _mm_mul_ps(aw, px));
+            avy = _mm_sub_ps(avy, _mm_mul_ps(aw, py));
+            avz = _mm_sub_ps(avz, _mm_mul_ps(aw, pz));
+            _MM_TRANSPOSE4_PS(avx, avy, avz, aw);
+            _mm_store_ps(&a[0]->vx, avx);
+            _mm_store_ps(&a[1]->vx, avy);
+            _mm_store_ps(&a[2]->vx, avz);
+            _mm_store_ps(&a[3]->vx, aw);
+            if constexpr (twoSided.value) {
+                bvx = _mm_add_ps(bvx, _mm_mul_ps(bw, px));
+                bvy = _mm_add_ps(bvy, _mm_mul_ps(bw, py));
+                bvz = _mm_add_ps(bvz, _mm_mul_ps(bw, pz));
+                _MM_TRANSPOSE4_PS(bvx, bvy, bvz, bw);
+                _mm_store_ps(&b[0]->vx, bvx);
+                _mm_store_ps(&b[1]->vx, bvy);
+                _mm_store_ps(&b[2]->vx, bvz);
+                _mm_store_ps(&b[3]->vx, bw);
+            }
+            // Frozen axes are rare: mend them after the fact, lane by lane.
+            // (An integer test: the flags read as floats would be tiny ones, which count as zero.)
+            const __m128i frozen = _mm_castps_si128(twoSided.value ? _mm_or_ps(af, bf) : af);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(frozen, _mm_setzero_si128())) != 0xFFFF) {
+                for (int l = 0; l < 4; ++l) {
+                    a[l]->KeepFrozen();
+                    if constexpr (twoSided.value) b[l]->KeepFrozen();
+                }
+            }
+            if constexpr (!soft.value) {
+                for (int l = 0; l < 4; ++l) {
+                    const float t = totals[l];
+                    cold[l].total += t;
+                    const float qx = c[l].nx * t, qy = c[l].ny * t, qz = c[l].nz * t;
+                    SolverExtra& xa = more[c[l].a];
+                    xa.px -= qx;
+                    xa.py -= qy;
+                    xa.pz -= qz;
+                    if constexpr (twoSided.value) {
+                        SolverExtra& xb = more[c[l].b];
+                        xb.px += qx;
+                        xb.py += qy;
+                        xb.pz += qz;
+                    }
+                }
+            }
         }
-        std::vector<Contact>& list = coloured_[kOneSided];
-        pass(list.data(), list.data() + list.size(), No{}, soft, collect);
+        pass(c, end, cold, twoSided, soft);
+    };
+#else
+    auto pass4 = pass;
+#endif
+    // Moving pairs colour by colour, then the contacts with immovable things.
+    auto passes = [&](auto soft) {
+        for (int k = 0; k < kLists; ++k) {
+            std::vector<Contact>& list = coloured_[k];
+            if (list.empty()) continue;
+            Contact* begin = list.data();
+            Contact* end = begin + list.size();
+            ContactCold* cold = colouredCold_[k].data();
+            const bool oneByOne = k == kColours - 1 || k == kLists - 1;
+            if (k < kColours) {
+                if (oneByOne) {
+                    pass(begin, end, cold, Yes{}, soft);
+                } else {
+                    pass4(begin, end, cold, Yes{}, soft);
+                }
+            } else if (oneByOne) {
+                pass(begin, end, cold, No{}, soft);
+            } else {
+                pass4(begin, end, cold, No{}, soft);
+            }
+        }
     };
     for (int sub = 0; sub < substeps; ++sub) {
         for (size_t i = 0; i < n; ++i) {
             SolverBody& b = bodies[i];
-            b.vx = (b.vx + b.gx * h) * b.damping + b.wx * b.px;
-            b.vy = (b.vy + b.gy * h) * b.damping + b.wy * b.py;
-            b.vz = (b.vz + b.gz * h) * b.damping + b.wz * b.pz;
-            b.px = b.py = b.pz = 0.0f;
+            SolverExtra& x = extra[i];
+            b.vx = (b.vx + x.gx * h) * x.damping + b.w * x.px;
+            b.vy = (b.vy + x.gy * h) * x.damping + b.w * x.py;
+            b.vz = (b.vz + x.gz * h) * x.damping + b.w * x.pz;
+            if (b.frozen != 0) b.KeepFrozen();
+            x.px = x.py = x.pz = 0.0f;
         }
-        passes(Yes{}, No{});
+        passes(Yes{});
         for (size_t i = 0; i <= n; ++i) {
             SolverBody& b = bodies[i];
             b.dx += b.vx * h;
             b.dy += b.vy * h;
             b.dz += b.vz * h;
         }
-        passes(No{}, Yes{});
+        passes(No{});
     }
-    forEach([&](Contact& c) { c.force = c.impulse * invH; });
+    for (int k = 0; k < kLists; ++k) {
+        std::vector<Contact>& list = coloured_[k];
+        std::vector<ContactCold>& cold = colouredCold_[k];
+        for (size_t i = 0; i < list.size(); ++i)
+            cold[i].force = list[i].impulse * invH;
+    }
 }
 
 void PhysicsWorld::WriteBack(float dt) {
@@ -658,16 +853,18 @@ void PhysicsWorld::FinishTriggers() {
 }
 
 void PhysicsWorld::FinishContacts() {
-    for (const std::vector<Contact>& list : coloured_) {
-        for (const Contact& c : list)
-            FinishContact(c);
+    for (int k = 0; k < kLists; ++k) {
+        const std::vector<Contact>& list = coloured_[k];
+        const std::vector<ContactCold>& cold = colouredCold_[k];
+        for (size_t i = 0; i < list.size(); ++i)
+            FinishContact(list[i], cold[i]);
     }
     remembered_.swap(rememberedNext_);
 }
 
-void PhysicsWorld::FinishContact(const Contact& c) {
+void PhysicsWorld::FinishContact(const Contact& c, const ContactCold& cold) {
     {
-        const ContactExtra& e = contactExtras_[c.extra];
+        const ContactExtra& e = contactExtras_[cold.extra];
         const Vector3 normal = c.normal();
         const float s =
             c.separation +
@@ -677,14 +874,14 @@ void PhysicsWorld::FinishContact(const Contact& c) {
         const float threshold = e.wasTouching ? 2.0f * kContactOffset : kContactOffset;
         const bool touching = s < threshold;
         Remembered& r = rememberedNext_[e.remembered];
-        r.force = c.force;
+        r.force = cold.force;
         r.flags = touching ? kTouching : 0;
         if (touching && !e.wasTouching) {
             Event& ev = PushEvent(EventKind::CollisionEnter, e.colliderA, e.colliderB);
             ev.point = e.point;
             ev.normal = normal;
             ev.relativeVelocity = e.relativeVelocity;
-            ev.impulse = normal * c.total;
+            ev.impulse = normal * cold.total;
             ev.separation = s;
         }
     }

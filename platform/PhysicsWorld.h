@@ -36,10 +36,12 @@
 //     (up to a quarter of the substep rate), so the number of substeps follows the load, from
 //     four for ordinary scenes up to what keeps the worst-loaded contact of a packed crowd
 //     sinking only a little. No restitution, no friction: stickmen slide and do not spin.
-//     Contacts between two moving bodies are dealt out in colours (no colour touches a body
-//     twice) so that neighbouring updates are independent; contacts with immovable things are
-//     solved one-sided. Per contact and pass this is a few dozen flops on packed data, with no
-//     allocation once the buffers have grown, no islands and no contact objects.
+//     Contacts are dealt out in colours (no colour touches a moving body twice), so that the
+//     updates of one colour are independent and are solved four at a time in SIMD lanes;
+//     contacts with immovable things are solved one-sided, after the others. Per contact and
+//     pass this is a few dozen flops on 32-byte records (bodies are 32 bytes too, so a crowd
+//     stays in the nearer caches), with no allocation once the buffers have grown, no islands
+//     and no contact objects. Tiny (denormal) floats count as zero while solving.
 //  5. Poses go back to the Transforms; trigger pairs are judged where the bodies got to (a
 //     body moved into a gate enters it in the step that moved it); events are delivered.
 #include <cstdint>
@@ -110,6 +112,8 @@ public:
     static constexpr float kMaxPushSpeed = 2.0f;        // overlaps part no faster than this
     static constexpr float kLoadMemory = 0.9f;          // per step: how slowly a past load fades
     static constexpr float kAccelerationReach = 0.05f;  // see Reach
+    // The contact spring's stiffness times the substep: a quarter of the substep rate.
+    static constexpr float kOmegaH = 1.5707964f;
 
     struct Stats {
         uint64_t steps = 0;
@@ -169,36 +173,58 @@ private:
         float force;  // the contact's force at the end of that step
         uint8_t flags;
     };
-    // What the solver works on, one cache line per body, in plain floats: the solver's loops are
-    // written out per axis, which compiles to far fewer instructions than vector types.
-    struct alignas(64) SolverBody {
-        float vx = 0, vy = 0, vz = 0;  // velocity
-        float damping = 0;             // the drag, then the factor of one substep
-        float dx = 0, dy = 0, dz = 0;  // displacement in this step
-        float wx = 0, wy = 0, wz = 0;  // inverse mass per axis: frozen axes have none
-        float gx = 0, gy = 0, gz = 0;  // gravity and forces, as an acceleration
-        float px = 0, py = 0, pz = 0;  // the contact impulses of the last substep, to give again
+    // What the solver's passes touch, 32 bytes per body so that a crowd's bodies stay in the
+    // processor's nearer caches while the contacts stream past: velocity, inverse mass,
+    // displacement in this step, and the position axes frozen (bit per axis; their velocity is
+    // kept at zero, which is what an inverse mass of zero along them would do). The solver's
+    // loops are written out per axis, which compiles to far fewer instructions than vector types.
+    struct alignas(32) SolverBody {
+        float vx = 0, vy = 0, vz = 0;
+        float w = 0;
+        float dx = 0, dy = 0, dz = 0;
+        uint32_t frozen = 0;
         Vector3 velocity() const { return {vx, vy, vz}; }
         Vector3 displacement() const { return {dx, dy, dz}; }
-        Vector3 inverseMass() const { return {wx, wy, wz}; }
         void SetVelocity(const Vector3& v) {
             vx = v.x;
             vy = v.y;
             vz = v.z;
         }
+        // The inverse mass that a push along unit `n` meets.
+        float InverseMassAlong(const Vector3& n) const {
+            float free = 1.0f;
+            if ((frozen & 1u) != 0) free -= n.x * n.x;
+            if ((frozen & 2u) != 0) free -= n.y * n.y;
+            if ((frozen & 4u) != 0) free -= n.z * n.z;
+            return w * free;
+        }
+        void KeepFrozen() {
+            if ((frozen & 1u) != 0) vx = 0.0f;
+            if ((frozen & 2u) != 0) vy = 0.0f;
+            if ((frozen & 4u) != 0) vz = 0.0f;
+        }
     };
+    // What the solver reads once per substep.
+    struct SolverExtra {
+        float gx = 0, gy = 0, gz = 0;  // gravity and forces, as an acceleration
+        float damping = 0;             // the drag, then the factor of one substep
+        float px = 0, py = 0, pz = 0;  // the contact impulses of the last substep, to give again
+    };
+    // A contact as the passes see it, 32 bytes; the rest of it lies in ContactCold at the same
+    // index of the parallel list.
     struct Contact {
-        uint32_t a, b;         // dense body indices; bodyCount is the static world
-        float nx, ny, nz;      // the normal, from a towards b
-        float separation;      // at the start of the step
-        float force;           // carried from the last step; this step's at the end
-        float impulse;         // of the current substep
-        float massFactor;      // 1 / (effective inverse mass along the normal)
-        float softMassFactor;  // massFactor as the soft spring sees it
-        float total;           // impulse over the whole step
-        uint32_t extra;        // its ContactExtra
-        float size;            // what its sinkage is measured against (the smaller shape)
+        uint32_t a, b;     // dense body indices; bodyCount is the static world
+        float nx, ny, nz;  // the normal, from a towards b
+        float separation;  // at the start of the step
+        float impulse;     // of the current substep
+        float massFactor;  // 1 / (effective inverse mass along the normal)
         Vector3 normal() const { return {nx, ny, nz}; }
+    };
+    struct ContactCold {
+        float force;   // carried from the last step; this step's at the end
+        float total;   // impulse over the whole step
+        uint32_t extra;  // its ContactExtra
+        float size;    // what its sinkage is measured against (the smaller shape)
     };
     struct ContactExtra {
         uint32_t colliderA, colliderB;
@@ -231,13 +257,13 @@ private:
 
     uint32_t AllocateSlot();
     void GatherBodies(float dt, const Vector3& gravity);
-    void GatherColliders(float dt);
+    void GatherColliders();
     void FindCandidates(const PhysicsSettings& settings);
-    void BuildContacts(float dt);
-    void ProcessPair(uint32_t a, uint32_t b, const Remembered* previous, float dt);
+    void BuildContacts();
+    void ProcessPair(uint32_t a, uint32_t b, const Remembered* previous);
     void EndPair(uint32_t owner, const Remembered& previous);
     void FinishTriggers();
-    void FinishContact(const Contact& c);
+    void FinishContact(const Contact& c, const ContactCold& cold);
     int ChooseSubsteps(float dt);
     float Reach(uint32_t body, float dt) const;
     void Solve(float dt);
@@ -259,7 +285,9 @@ private:
 
     // Step buffers, kept to avoid allocating.
     std::vector<SolverBody> solverBodies_;
+    std::vector<SolverExtra> solverExtra_;
     std::vector<Vector3> position_;
+    std::vector<float> reach_;  // per body, see Reach
     float load_ = 0.0f;  // the load the substeps are chosen for (see ChooseSubsteps)
     int substeps_ = kMinSubsteps;
     std::vector<uint8_t> kinematic_;
@@ -271,10 +299,14 @@ private:
     std::vector<Remembered> remembered_, rememberedNext_;
     std::vector<ContactExtra> contactExtras_;
     std::vector<PendingTrigger> triggers_;
-    // Contacts by colour: in one colour no two touch the same body; the last list holds the
-    // contacts with immovable things.
-    static constexpr int kOneSided = 64;
-    std::vector<Contact> coloured_[kOneSided + 1];
+    // Contacts by colour: in one colour list no two contacts touch the same moving body, so the
+    // solver takes them four at a time. Lists [0, kColours) hold contacts between two moving
+    // bodies, [kColours, kLists) contacts with immovable things (only their first body moves);
+    // the last list of each kind takes what has no colour left and is solved one by one.
+    static constexpr int kColours = 32;
+    static constexpr int kLists = 2 * kColours;
+    std::vector<Contact> coloured_[kLists];
+    std::vector<ContactCold> colouredCold_[kLists];
     std::vector<uint64_t> colourMask_;  // per body: the colours its contacts took
     std::vector<Event> events_;
 

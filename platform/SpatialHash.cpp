@@ -103,7 +103,7 @@ void SpatialHash::Build(const Aabb* boxes, uint32_t count, float baseCellSize) {
         for (const uint32_t i : levelItems_[l])
             forEachCell(i, [&](int32_t x, int32_t y, int32_t z, int lv, int lowest) {
                 entries_[cursor_[Bucket(x, y, z, lv)]++] = {
-                    i, x, y, z, static_cast<uint16_t>(lv), static_cast<uint8_t>(lowest)};
+                    boxes[i], i, x, y, z, static_cast<uint16_t>(lv), static_cast<uint8_t>(lowest)};
             });
     }
 }

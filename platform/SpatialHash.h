@@ -70,7 +70,9 @@ public:
 
 private:
     static constexpr uint8_t kHuge = 0xFF;
+    // The box travels with the entry, so that the pair loop reads one array front to back.
     struct Entry {
+        Aabb box;
         uint32_t item;
         int32_t x, y, z;
         uint16_t level;
@@ -158,14 +160,21 @@ void SpatialHash::ForEachPair(Report&& report) {
         const uint32_t begin = start_[b], end = start_[b + 1];
         if (end - begin < 2) continue;
         for (uint32_t i = begin; i + 1 < end; ++i) {
-            const Entry ei = entries_[i];
-            const Aabb& bi = boxes_[ei.item];
+            const Entry& ei = entries_[i];
             for (uint32_t j = i + 1; j < end; ++j) {
                 const Entry& ej = entries_[j];
-                if ((ei.lowest | ej.lowest) != 7) continue;  // another shared cell owns the pair
-                if (ej.x != ei.x || ej.y != ei.y || ej.z != ei.z || ej.level != ei.level) continue;
+                // Every condition at once, without a branch each: entries of a bucket are few
+                // and the outcomes random, where branches would be mispredicted half the time.
+                const bool candidate = ((ei.lowest | ej.lowest) == 7) & (ej.x == ei.x) &
+                                       (ej.y == ei.y) & (ej.z == ei.z) & (ej.level == ei.level);
+                if (!candidate) continue;  // another cell, or another shared cell owns the pair
                 ++boxTests_;
-                if (Overlaps(bi, boxes_[ej.item])) report(ei.item, ej.item);
+                const Aabb& p = ei.box;
+                const Aabb& q = ej.box;
+                const bool overlap = (p.min.x <= q.max.x) & (q.min.x <= p.max.x) &
+                                     (p.min.y <= q.max.y) & (q.min.y <= p.max.y) &
+                                     (p.min.z <= q.max.z) & (q.min.z <= p.max.z);
+                if (overlap) report(ei.item, ej.item);
             }
         }
     }
