@@ -614,6 +614,31 @@ void GlRenderer::Impl::PrepareParticles(const Camera& camera) {
                 ? system->sharedMaterial()->color()
                 : Color::white();
         const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        const Mesh* mesh = system->mesh().get();
+        if (system->renderMode() == ParticleSystemRenderMode::Mesh && mesh != nullptr) {
+            // Mesh particles keep the mesh's own orientation (the system's, when it simulates in
+            // its local space), turned about the vertical by the particle's rotation, drawn
+            // unlit in the particle's colour: a decal such as a pool on the road lies flat.
+            const Quaternion base =
+                system->main().simulationSpace == ParticleSystemSimulationSpace::Local
+                    ? system->transform()->rotation()
+                    : Math::Identity();
+            const SpriteRegion white = ProceduralTextures::Sprite("");
+            const float wu = (white.u0 + white.u1) * 0.5f, wv = (white.v0 + white.v1) * 0.5f;
+            const auto& vertices = mesh->vertices();
+            const auto& triangles = mesh->GetTriangles(0);
+            for (const ParticleSystem::Particle& p : system->particles()) {
+                const Rgba c = ToRgba(p.color * tint);
+                const Quaternion turn = base * Math::AngleAxis(p.rotation, Math::kUp);
+                const Vector3 at = system->WorldPosition(p);
+                for (uint32_t index : triangles) {
+                    const Vector3 v = at + turn * (vertices[index] * p.size);
+                    quads.insert(quads.end(), {v.x, v.y, v.z, wu, wv, c.r, c.g, c.b, c.a,
+                                               static_cast<float>(kSprite)});
+                }
+            }
+            continue;
+        }
         for (const ParticleSystem::Particle& p : system->particles()) {
             const Vector3 centre = system->WorldPosition(p);
             const float half = p.size * 0.5f;

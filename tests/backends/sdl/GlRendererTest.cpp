@@ -24,97 +24,11 @@
 #include "platform/TextMesh.h"
 #include "platform/Transform.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "tests/backends/sdl/OffscreenWindowTest.h"
 
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
-
-// Boots the engine on a small offscreen window with a camera at the origin looking along +z and
-// a sun shining the same way, so that a quad facing the camera is fully lit.
-class GlRendererTest : public ::testing::Test {
-protected:
-    static constexpr int kSize = 96;
-
-    void SetUp() override {
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        if (driver != nullptr) savedDriver_ = driver;
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // Boot first: the boot drops log listeners of earlier tests' harnesses, which the
-        // window's first log line would otherwise reach.
-        dataDir_ = std::filesystem::temp_directory_path() / "stickfolk-gl-test";
-        Engine::Options engine;
-        engine.dataDir = dataDir_.string();
-        engine.seed = 1u;
-        Engine::Boot(window_, engine);
-        booted_ = true;
-        SdlBackend::Options options;
-        options.width = kSize;
-        options.height = kSize;
-        options.vsync = false;
-        options.audio = false;
-        ASSERT_TRUE(window_.Open(options)) << "no offscreen GL context";
-        window_.AttachDevices();
-
-        RenderSettings::SetFog(false);
-        RenderSettings::SetAmbientLight(Color(0.0f, 0.0f, 0.0f));
-        GameObject* cam = GameObject::Create("Camera");
-        camera_ = cam->AddComponent<Camera>();
-        camera_->SetClearFlags(CameraClearFlags::SolidColor);
-        camera_->SetBackgroundColor(Color(0.0f, 0.0f, 0.0f));
-        sun_ = GameObject::Create("Sun")->AddComponent<Light>();
-    }
-
-    void TearDown() override {
-        if (booted_) Engine::Shutdown();
-        window_.Close();
-        std::filesystem::remove_all(dataDir_);
-        if (savedDriver_.empty()) {
-            ::unsetenv("SDL_VIDEODRIVER");
-        } else {
-            ::setenv("SDL_VIDEODRIVER", savedDriver_.c_str(), 1);
-        }
-    }
-
-    // A quad of `size` at (x, y, 5) facing the camera.
-    MeshRenderer* Quad(float x, float y, float size, std::shared_ptr<Material> material) {
-        GameObject* go = GameObject::Create("Quad");
-        go->transform()->SetPosition({x, y, 5.0f});
-        go->transform()->SetLocalScale(Vector3(size));
-        go->AddComponent<MeshFilter>(quad_);
-        return go->AddComponent<MeshRenderer>(std::move(material));
-    }
-
-    // Runs a frame and reads what it drew.
-    void Draw() {
-        Engine::Frame(1.0f / 60.0f);
-        int w = 0, h = 0;
-        ASSERT_TRUE(window_.ReadPixels(pixels_, w, h));
-        ASSERT_EQ(w, kSize);
-    }
-
-    // Pixel at (x, y) from the top-left of the window, as last drawn.
-    Pixel At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
-        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-    }
-
-    static void ExpectNear(Pixel p, Color c, const char* what) {
-        EXPECT_NEAR(p.r, c.r * 255.0f, 6) << what;
-        EXPECT_NEAR(p.g, c.g * 255.0f, 6) << what;
-        EXPECT_NEAR(p.b, c.b * 255.0f, 6) << what;
-    }
-
-    SdlBackend window_;
-    std::filesystem::path dataDir_;
-    std::string savedDriver_;
-    std::vector<unsigned char> pixels_;
-    bool booted_ = false;
-    Camera* camera_ = nullptr;
-    Light* sun_ = nullptr;
-    std::shared_ptr<Mesh> quad_ = Mesh::CreateQuad();
-};
+using GlRendererTest = OffscreenWindowTest;
 
 TEST_F(GlRendererTest, ToonBandsTakeTheHighlightAndShadowColoursOfMaterialOrBlock) {
     struct Case {
@@ -224,7 +138,7 @@ TEST_F(GlRendererTest, InterfaceImagesFillAndTextDrawsInItsColour) {
     int textPixels = 0;
     for (int y = 0; y < kSize / 2; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            const Pixel p = At(x, y);
+            const WindowPixel p = At(x, y);
             textPixels += p.r < 40 && p.g > 200 && p.b > 200 ? 1 : 0;
         }
     }
