@@ -177,14 +177,15 @@ TEST_F(WindowGameTest, RunningCrowdScreenshotShowsStickmenOnTheRoadAndTheScenery
 TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
     ASSERT_EQ(Shell("command -v xdotool").exitCode, 0) << "xdotool is missing: run ./scripts/setup";
     const fs::path trace = dir_ / "trace.jsonl";
-    // The game runs in real time; xdotool presses at the window's middle (the first touch
-    // starts the run) and drags 180 pixels right.
+    // The game runs in real time (at most 60 frames a second, so the drag is over well before
+    // the last frame); xdotool presses at the window's middle (the first touch starts the run)
+    // and drags a quarter of the window's width to the right.
     const std::string script =
-        GameCommand("--frames 360 --trace " + trace.string(), "data") +
+        GameCommand("--window 360x640 --frames 360 --trace " + trace.string(), "data") +
         " & pid=$!; "
         "wid=$(xdotool search --sync --name Stickfolk | head -n 1); sleep 2; "
-        "xdotool mousemove --window $wid 360 900 mousedown 1; sleep 0.3; "
-        "for x in 390 420 450 480 510 540; do xdotool mousemove --window $wid $x 900; "
+        "xdotool mousemove --window $wid 180 450 mousedown 1; sleep 0.3; "
+        "for x in 195 210 225 240 255 270; do xdotool mousemove --window $wid $x 450; "
         "sleep 0.1; done; sleep 0.3; xdotool mouseup 1; wait $pid";
     const ProcessResult run = Shell(Xvfb() + "sh -c '" + script + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
