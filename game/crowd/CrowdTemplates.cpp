@@ -19,9 +19,10 @@
 
 namespace {
 
-// A stickman stands on its feet at its origin: a capsule from the ground to head height, thin
-// enough for a crowd to pack tightly.
-constexpr float STICKMAN_RADIUS = 0.28f;
+// A stickman stands on its feet at its origin: a capsule from the ground to head height, as wide
+// as the head (arms brush in a packed crowd), so that a crowd of 500 packs into a disc of about
+// 4.3 units and stays on the 10-unit road.
+constexpr float STICKMAN_RADIUS = 0.18f;
 constexpr float STICKMAN_HEIGHT = 1.6f;
 // Enough to settle the pull towards the crowd's centre without making the crowd sluggish.
 constexpr float STICKMAN_DRAG = 2.0f;

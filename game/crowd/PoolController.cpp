@@ -24,6 +24,9 @@ Coroutine PoolController::Co_PreloadPools() {
                                   " has no pool; skipped");
                 break;
             }
+            // Pools outlive the scene: a play scene opened again finds them filled by the last
+            // one and only tops them up, or every level would leave hundreds more behind.
+            if (pool->totalCount() >= entry.PreloadAmount) break;
             if (pool->PreloadNow(1) < 1) break;  // the pool said why
             if (++madeThisFrame >= perFrame) {
                 madeThisFrame = 0;

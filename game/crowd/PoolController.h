@@ -3,8 +3,9 @@
 // does not create hundreds of objects at once.
 //
 // When the controller starts it waits one frame, then works through its entries in order: each
-// makes its PreloadAmount objects, LoadAmountPerFrame of them a frame (at least one), and the next
-// entry starts on the frame after the last batch of the one before.
+// fills its pool up to PreloadAmount objects, LoadAmountPerFrame of them a frame (at least one),
+// and the next entry starts on the frame after the last batch of the one before. Pools outlive
+// scenes, so a pool that already holds PreloadAmount objects (the last level's) gets none.
 #include <vector>
 
 #include "platform/Component.h"

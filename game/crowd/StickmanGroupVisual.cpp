@@ -1,11 +1,13 @@
 #include "game/crowd/StickmanGroupVisual.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/audio/SoundVibrationManager.h"
 #include "game/crowd/AbstractStickmansBrain.h"
 #include "game/crowd/ArrowController.h"
 #include "game/crowd/SingleStickmanController.h"
+#include "platform/CapsuleCollider.h"
 #include "platform/DOTween.h"
 #include "platform/Debug.h"
 #include "platform/PoolManager.h"
@@ -100,9 +102,26 @@ void StickmanGroupVisual::SpawnFormation(int count) {
     }
 }
 
+float StickmanGroupVisual::SpawnScatterRadius(int crowdSize) const {
+    // The ground a packed crowd of this size covers, from the stickman's own width (tightest
+    // packing of its circles); never less than the unit circle small crowds spawn in.
+    float radius = 0.0f;
+    if (const GameObject* stickmanTemplate = _stickmanTemplate.Get()) {
+        if (const auto* capsule = stickmanTemplate->GetComponent<CapsuleCollider>())
+            radius = capsule->radius();
+    }
+    const float areaPerStickman = 2.0f * std::sqrt(3.0f) * radius * radius;
+    return std::max(MIN_SPAWN_SCATTER,
+                    MathUtils::GetRadiusOfCircle(static_cast<float>(crowdSize) * areaPerStickman));
+}
+
 Coroutine StickmanGroupVisual::Co_SpawnPhysicsStickmans() {
     isSpawnningStickmans = true;
     const bool grow = !_stickmans.empty();
+    // Hundreds of newcomers dropped inside the unit circle would lie many deep on each other and
+    // burst apart, throwing the outer ones off the road while the crowd is not pulled together;
+    // a burst is scattered over the ground the whole crowd will cover instead.
+    const float scatter = SpawnScatterRadius(GetVisibleStickmanCount() + _pendingSpawns);
     int spawnedThisFrame = 0;
     while (_pendingSpawns > 0) {
         --_pendingSpawns;
@@ -112,7 +131,7 @@ Coroutine StickmanGroupVisual::Co_SpawnPhysicsStickmans() {
             break;
         }
         Transform* t = stickman->transform();
-        t->SetLocalPosition(_stickmans.size() >= 2 ? MathUtils::GetRandomCirclePos(1.0f)
+        t->SetLocalPosition(_stickmans.size() >= 2 ? MathUtils::GetRandomCirclePos(scatter)
                                                    : Vector3(0.0f));
         if (grow) {
             t->SetLocalScale(Vector3(0.0f));

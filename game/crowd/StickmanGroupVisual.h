@@ -25,6 +25,7 @@ public:
     static constexpr float ARROW_BURST_PAUSE = 0.05f;
     static constexpr float SPAWN_SETTLE_TIME = 0.3f;
     static constexpr float GROWTH_TIME = 0.1f;
+    static constexpr float MIN_SPAWN_SCATTER = 1.0f;
     static constexpr float MIN_SHOOT_TIME = 0.5f;
     static constexpr float MAX_SHOOT_TIME = 10.0f;
 
@@ -69,6 +70,8 @@ private:
     void ApplyActionToAll();
     void SpawnFormation(int count);
     Coroutine Co_SpawnPhysicsStickmans();
+    // Radius of the circle a physics spawn scatters newcomers in, for a crowd of `crowdSize`.
+    float SpawnScatterRadius(int crowdSize) const;
     Coroutine Co_ShootArrows();
     void PullToCenter();
     void AttackByContact();

@@ -45,7 +45,10 @@ void StickmanMeshAnimator::SetAnimation(AnimationList name, int startIndex) {
     }
     if (bow != nullptr) _bowAnimationMeshes = bow->Meshes;
 
-    if (_bowMesh) _bowMesh->gameObject()->SetActive(bow != nullptr || ShowsBowByName(name));
+    // Remembered, so that the frame step of the many stickmen without a bow does not look the
+    // bow's object up every frame.
+    _isBowShown = bow != nullptr || ShowsBowByName(name);
+    if (_bowMesh) _bowMesh->gameObject()->SetActive(_isBowShown);
 
     if (startIndex < 0) {
         Debug::LogWarning("StickmanMeshAnimator: negative start frame " +
@@ -68,7 +71,7 @@ void StickmanMeshAnimator::Update() {
 
     if (_meshFilter) _meshFilter->SetSharedMesh(_currentAnimationMeshes[_animationIndex]);
 
-    if (_bowMesh && _bowMesh->gameObject()->activeSelf() &&
+    if (_isBowShown && _bowMesh && _bowMesh->gameObject()->activeSelf() &&
         _animationIndex < static_cast<int>(_bowAnimationMeshes.size())) {
         _bowMesh->SetSharedMesh(_bowAnimationMeshes[_animationIndex]);
     }

@@ -12,7 +12,7 @@
 class StickmanMeshAnimator : public Component {
 public:
     AnimationList _currentState = AnimationList::Idle;
-    Ref<MeshFilter> _bowMesh;   // the bow, on its own child object
+    Ref<MeshFilter> _bowMesh;     // the bow, on its own child object
     Ref<MeshFilter> _meshFilter;  // the body
     std::vector<MeshAnimation> _animations;
     std::vector<MeshAnimation> _bowAnimations;
@@ -24,4 +24,7 @@ public:
 
     void SetAnimation(AnimationList name, int startIndex);
     void Update() override;
+
+private:
+    bool _isBowShown = false;  // what the last SetAnimation chose for the bow
 };

@@ -1,5 +1,6 @@
 #include "game/session/GameScenes.h"
 
+#include "game/audio/SoundTemplates.h"
 #include "game/crowd/AbstractStickmanGroupVisual.h"
 #include "game/crowd/CameraController.h"
 #include "game/crowd/CharacterController.h"
@@ -8,6 +9,7 @@
 #include "game/crowd/CrowdTemplates.h"
 #include "game/crowd/InputManager.h"
 #include "game/crowd/PlayerCameraController.h"
+#include "game/crowd/PoolController.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelTemplates.h"
 #include "game/level/RoadMaterial.h"
@@ -28,8 +30,10 @@
 #include "platform/LayerMask.h"
 #include "platform/Material.h"
 #include "platform/Physics.h"
+#include "platform/PoolManager.h"
 #include "platform/RectTransform.h"
 #include "platform/RenderSettings.h"
+#include "platform/Resources.h"
 #include "platform/Rigidbody.h"
 #include "platform/Scene.h"
 #include "platform/SphereCollider.h"
@@ -64,6 +68,29 @@ constexpr float kCrowdForwardSpeed = 13.0f;
 constexpr float kCrowdHorizontalSpeed = 1.6f;
 constexpr float kCrowdTimePerAttack = 0.6f;
 constexpr int kTestKeyAddingStickman = 25;
+
+// Made in advance, over the first frames of a level, so that the first gate or volley finds its
+// objects waiting: (template, how many, how many a frame).
+struct Preload {
+    const char* path;
+    int amount;
+    int perFrame;
+};
+constexpr Preload kPreloads[] = {
+    {CrowdTemplates::STICKMAN, 300, 100},
+    {CrowdTemplates::ARROW, 100, 100},
+    {CrowdTemplates::UNIT_DEATH_EFFECT, 50, 50},
+};
+
+void AddPoolController(GameObject* parent) {
+    PoolController* pools = nullptr;
+    Child(parent, "PoolController", &pools);
+    for (const Preload& preload : kPreloads) {
+        Pool* pool = PoolManager::GetPool(Resources::Load(preload.path));
+        if (pool == nullptr) continue;  // the pool manager said why
+        pools->_preloadPools.push_back({pool, preload.amount, preload.perFrame});
+    }
+}
 
 // The camera rig: behind and above the crowd looking down the road while running; in the menu
 // closer and lower, in front of the crowd and to one side, looking back at it.
@@ -121,6 +148,9 @@ VirtualCamera* AddVirtualCamera(GameObject* parent, const char* name, Transform*
 }
 
 void BuildGamePlayScene(Scene) {
+    // Sounds and haptics outlive the scene; the first play scene makes the manager.
+    EnsureSoundVibrationManager();
+
     // Layer rules live for one engine boot: player stickmen pass through their own crowd's main
     // collider, player arrows through player stickmen, enemy weapons through enemy stickmen.
     Physics::IgnoreLayerCollision(GameConstants::PLAYER_LAYER, GameConstants::PLAYER_MAIN_LAYER);
@@ -163,6 +193,7 @@ void BuildGamePlayScene(Scene) {
     Child(root, "PlayerData", &playerData);
 
     playerData->_stickmanColors = StickmanColors();
+    AddPoolController(root);
 
     // The player's crowd stands at the start of the road.
     GameObject* player = GameObject::Create("Player");

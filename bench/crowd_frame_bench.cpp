@@ -1,0 +1,179 @@
+// One frame of the player's running crowd: the real crowd (CharacterController, its movement
+// controller and spline follower, the physics StickmanGroupVisual and the stickman template with
+// its mesh animator) on a long straight road.
+//
+//   cmake --build build/release --target crowd_frame_bench
+//   ./build/release/bench/crowd_frame_bench --benchmark_repetitions=5
+//       --benchmark_report_aggregates_only=true
+//
+// The crowd is grown to N stickmen, left to finish spawning, started running and given 2 s to
+// settle; then each iteration is one Engine::Frame of 0.02 s, which is exactly one physics step
+// of fixedDeltaTime 0.02: the crowd's FixedUpdate (the pull towards the centre), the physics
+// step, every Update (animators, movement), routines, tweens, late updates and the render hook.
+// The road is wider than the game's (a crowd of 5,000 is some 13 units across) so that no
+// stickman falls off and the count stays N.
+//
+// Counters, per frame: stickmen alive at the end; fixed_ms (FixedUpdate of every component:
+// the pull), physics_ms (the physics step alone), update_ms (every Update), after_ms (routines,
+// tweens, pools, late updates, destroys, render), and physics_pct, the physics step's share of
+// the frame. steps_per_frame shows that every timed frame ran one physics step; substeps,
+// contacts and box_tests (broad-phase tests) are the physics world's own figures per step.
+// Targets, Release, one thread: at most 1 ms a frame at 1,000 and 5 ms at 5,000.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "game/crowd/AbstractStickmanGroupVisual.h"
+#include "game/crowd/CharacterController.h"
+#include "game/crowd/CharacterEffectController.h"
+#include "game/crowd/CharacterMovementController.h"
+#include "game/crowd/CrowdTemplates.h"
+#include "game/crowd/StickmanGroupVisual.h"
+#include "game/session/GameConstants.h"
+#include "game/session/GameEventsManager.h"
+#include "platform/BoxCollider.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Rigidbody.h"
+#include "platform/SphereCollider.h"
+#include "platform/Spline.h"
+#include "platform/SplineFollower.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/backends/headless/EngineHarness.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr float kRoadLength = 20000.0f;
+constexpr float kRoadWidth = 80.0f;
+constexpr float kForwardSpeed = 13.0f;  // the play scene's
+constexpr int kSettleFrames = 100;      // 2 s of running before the timed frames
+
+using Clock = std::chrono::steady_clock;
+
+// Time stamps taken by systems hooked into the frame's phases.
+struct PhaseClock {
+    Clock::time_point input, fixedEnd, physicsEnd, afterUpdate;
+};
+
+GameObject* EmptyChild(GameObject* parent, const char* name) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    return go;
+}
+
+// The player's crowd as the play scene builds it, outside a play session.
+CharacterController* BuildCrowd() {
+    Physics::IgnoreLayerCollision(GameConstants::PLAYER_LAYER, GameConstants::PLAYER_MAIN_LAYER);
+    Physics::IgnoreLayerCollision(GameConstants::PLAYER_WEAPON_LAYER, GameConstants::PLAYER_LAYER);
+
+    GameObject* road = GameObject::Create("Road");
+    road->SetLayer(GameConstants::GROUND_LAYER);
+    auto* ground = road->AddComponent<BoxCollider>();
+    ground->SetSize({kRoadWidth, 1.0f, kRoadLength + 100.0f});
+    ground->SetCenter({0.0f, -0.5f, kRoadLength * 0.5f});
+
+    GameObject* player = GameObject::Create("Player");
+    player->SetTag(GameConstants::PLAYER_TAG);
+    player->SetLayer(GameConstants::PLAYER_MAIN_LAYER);
+    auto* crowd = player->AddComponent<CharacterController>();
+    auto* movement = player->AddComponent<CharacterMovementController>();
+    auto* effects = player->AddComponent<CharacterEffectController>();
+    auto* follower = player->AddComponent<SplineFollower>();
+    follower->SetFollowSpeed(0.0f);
+    follower->SetSpline(std::make_shared<Spline>(
+        std::vector<Vector3>{Vector3(0.0f), Vector3(0.0f, 0.0f, kRoadLength)}));
+    auto* collider = player->AddComponent<SphereCollider>();
+    collider->SetIsTrigger(true);
+    auto* body = player->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    GameObject* moveTarget = EmptyChild(player, "StickmanMoveTarget");
+    GameObject* cameraTarget = EmptyChild(player, "CameraTarget");
+    AbstractStickmanGroupVisual* visual = CrowdTemplates::AddCrowdVisual(*player, true, false);
+
+    crowd->_movementController = movement;
+    crowd->_characterEffectController = effects;
+    crowd->_collider = collider;
+    movement->_stickmanMoveTarget = moveTarget;
+    movement->_stickmanParent = visual->gameObject();
+    movement->_cameraTarget = cameraTarget;
+    movement->_moveForwardSpeed = kForwardSpeed;
+    return crowd;
+}
+
+void BM_CrowdFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    EngineHarness h;
+    GameEventsManager::DestroyInstance();
+    CrowdTemplates::RegisterCrowdTemplates();
+
+    // Hooks in frame order: the input phase comes before the fixed step, the first fixed-step
+    // system runs after every FixedUpdate and before the physics world (made just after it),
+    // the second after the physics step.
+    PhaseClock clock;
+    Engine::AddSystem(Engine::Phase::Input, [&clock] { clock.input = Clock::now(); });
+    Engine::AddSystem(Engine::Phase::FixedStep, [&clock] { clock.fixedEnd = Clock::now(); });
+    detail::PhysicsWorld::Get();
+    Engine::AddSystem(Engine::Phase::FixedStep, [&clock] { clock.physicsEnd = Clock::now(); });
+    Engine::AddSystem(Engine::Phase::AfterUpdate, [&clock] { clock.afterUpdate = Clock::now(); });
+
+    CharacterController* crowd = BuildCrowd();
+    h.Step(2, kStep);  // starts: one stickman
+    crowd->UpdateStickmanNumber(n - 1, true);
+    auto* visual = static_cast<StickmanGroupVisual*>(
+        crowd->GetStickmanGroup()->GetComponent<AbstractStickmanGroupVisual>());
+    h.RunUntil([visual] { return !visual->isSpawnningStickmans; }, 1000, kStep);
+    crowd->StartGroupMoving();
+    h.Step(kSettleFrames, kStep);
+
+    double fixed = 0.0, physics = 0.0, update = 0.0, after = 0.0, total = 0.0;
+    double substeps = 0.0, contacts = 0.0, boxTests = 0.0;
+    const detail::PhysicsWorld* world = detail::PhysicsWorld::Current();
+    const uint64_t stepsBefore = Time::fixedStepCount();
+    for (auto _ : state) {
+        Engine::Frame(kStep);
+        const Clock::time_point end = Clock::now();
+        const auto ms = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double, std::milli>(b - a).count();
+        };
+        fixed += ms(clock.input, clock.fixedEnd);
+        physics += ms(clock.fixedEnd, clock.physicsEnd);
+        update += ms(clock.physicsEnd, clock.afterUpdate);
+        after += ms(clock.afterUpdate, end);
+        total += ms(clock.input, end);
+        if (world != nullptr) {
+            substeps += world->stats().substeps;
+            contacts += world->stats().contacts;
+            boxTests += static_cast<double>(world->stats().boxTests);
+        }
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["stickmen"] = static_cast<double>(visual->GetVisibleStickmanCount());
+    state.counters["steps_per_frame"] =
+        static_cast<double>(Time::fixedStepCount() - stepsBefore) / frames;
+    state.counters["fixed_ms"] = fixed / frames;
+    state.counters["physics_ms"] = physics / frames;
+    state.counters["update_ms"] = update / frames;
+    state.counters["after_ms"] = after / frames;
+    state.counters["physics_pct"] = total > 0.0 ? 100.0 * physics / total : 0.0;
+    state.counters["substeps"] = substeps / frames;
+    state.counters["contacts"] = contacts / frames;
+    state.counters["box_tests"] = boxTests / frames;
+    if (visual->GetVisibleStickmanCount() != n || crowd->GetNumberOfStickman() != n)
+        state.SkipWithError("the crowd lost stickmen during the run");
+}
+// Fixed iterations: the crowd is built once per repetition, and the timed frames are 20, 10 and
+// 4 s of running.
+BENCHMARK(BM_CrowdFrame)->Arg(100)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdFrame)->Arg(1000)->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdFrame)->Arg(5000)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
