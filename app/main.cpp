@@ -1,32 +1,70 @@
 // The stickfolk executable: reads the command line, picks the backend, boots the engine, opens the
 // first scene and runs the frames.
+//
+// The window backend is the default. Without a display (no DISPLAY or WAYLAND_DISPLAY) it draws
+// through SDL's offscreen driver, so screenshots and traces still work; when no window or GL
+// context can be had at all, it says so and runs headless.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "app/FrameTrace.h"
+#include "app/StressCrowd.h"
 #include "game/session/GameScenes.h"
 #include "game/session/PlaySceneController.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
 #include "platform/Engine.h"
 #include "platform/InputScript.h"
+#include "platform/RenderWorld.h"
 #include "platform/Scene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
+
+namespace {
+
+bool HasDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+double MillisecondsBetween(std::chrono::steady_clock::time_point a,
+                           std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Stickfolk: steer a crowd of stickmen along the road."};
     bool headless = false;
-    int frames = 600;
-    float dt = 1.0f / 60.0f;
+    std::optional<int> frames;
+    std::optional<float> dt;
     std::optional<uint32_t> seed;
     std::string dataDir;
     bool dev = false;
     std::string inputScript;
+    std::string windowSize = "720x1280";
+    std::string screenshot;
+    int screenshotFrame = 60;
+    std::string tracePath;
+    int stickmen = 0;
+    bool noVsync = false;
     cli.add_flag("--headless", headless, "Run without a window");
-    cli.add_option("--frames", frames, "Frames to run before exiting (headless)")
+    cli.add_option("--frames", frames,
+                   "Frames to run before exiting (headless default 600; a window runs until "
+                   "closed)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--dt", dt, "Seconds per frame when stepping headless")
+    cli.add_option("--dt", dt,
+                   "Seconds per frame: headless always steps by it (default 1/60); a window "
+                   "steps by it when given, else by the real time")
         ->check(CLI::Range(0.0001f, 1.0f));
     cli.add_option("--seed", seed, "Seed of the game's random source");
     cli.add_option("--data-dir", dataDir,
@@ -34,29 +72,117 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev", dev, "Development build: debug tools and checks on");
     cli.add_option("--input-script", inputScript,
                    "Play timed input from a JSON file (format: platform/InputScript.h)");
+    cli.add_option("--window", windowSize, "Window size in pixels, WxH (default 720x1280)");
+    cli.add_option("--screenshot", screenshot, "Write a PNG of one frame to FILE and exit");
+    cli.add_option("--screenshot-frame", screenshotFrame, "The frame --screenshot takes")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--trace", tracePath,
+                   "Write one JSON line per frame: crowd, scene stack, draw calls, timings");
+    cli.add_option("--stickmen", stickmen,
+                   "Stand N extra stickmen ahead of the crowd (renderer measurements)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
     CLI11_PARSE(cli, argc, argv);
 
+    SdlBackend::Options windowOptions;
+    if (std::sscanf(windowSize.c_str(), "%dx%d", &windowOptions.width, &windowOptions.height) !=
+            2 ||
+        windowOptions.width < 64 || windowOptions.height < 64 || windowOptions.width > 8192 ||
+        windowOptions.height > 8192) {
+        std::fprintf(stderr, "--window: expected WxH between 64 and 8192, got %s\n",
+                     windowSize.c_str());
+        return 2;
+    }
+    windowOptions.vsync = !noVsync && screenshot.empty();
+
+    SdlBackend window;
     if (!headless) {
-        Debug::Log("No window backend in this build yet; running headless.");
+        if (!HasDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+            Debug::Log("No display; drawing offscreen");
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        }
+        if (!window.Open(windowOptions)) {
+            Debug::Log("No window could be opened; running headless.");
+            headless = true;
+        }
+    }
+    if (headless && !screenshot.empty()) {
+        Debug::LogError("--screenshot needs a window; none is open");
+        return 3;
     }
 
-    HeadlessBackend backend;
+    HeadlessBackend headlessBackend;
+    Backend& backend = headless ? static_cast<Backend&>(headlessBackend) : window;
     Engine::Options options;
     options.seed = seed;
     options.dataDir = dataDir;
     if (dev) options.developmentBuild = true;
     Engine::Boot(backend, options);
+    if (!headless) window.AttachDevices();
     // A bad script is logged and plays nothing; the run goes on without it.
     if (!inputScript.empty()) InputScript::Play(inputScript);
+
+    FrameTrace trace;
+    if (!tracePath.empty()) trace.Open(tracePath);
 
     // The play scene opens first until the start-up sequence ("Main") exists.
     RegisterGameScenes();
     SceneManager::LoadScene(PlaySceneController::GAMEPLAY_SCENE);
 
-    for (int i = 0; i < frames && !Application::quitRequested(); ++i)
-        Engine::Frame(dt);
+    const int frameLimit = frames ? *frames : headless ? 600 : -1;
+    const float headlessDt = dt.value_or(1.0f / 60.0f);
+    bool stickmenPlaced = stickmen == 0;
+    auto last = std::chrono::steady_clock::now();
+    int code = 0;
+    for (int i = 0; (frameLimit < 0 || i < frameLimit) && !Application::quitRequested(); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        float step = headlessDt;
+        if (!headless && !dt) {
+            // Real time, capped so that a stall (a dragged window) does not jump the game.
+            step = std::clamp(static_cast<float>(MillisecondsBetween(last, start) / 1000.0),
+                              0.0001f, 0.1f);
+        }
+        last = start;
+        Engine::Frame(step);
+        if (!stickmenPlaced) stickmenPlaced = StressCrowd::Place(stickmen);
 
-    const int code = Application::exitCode();
+        const bool shoot = !screenshot.empty() && i + 1 == screenshotFrame;
+        if (shoot) {
+            if (!window.SaveScreenshot(screenshot)) code = 4;
+        }
+        if (!headless) window.Present();
+
+        if (trace.isOpen()) {
+            FrameFigures f;
+            if (!headless) {
+                const RendererStats& s = window.renderStats();
+                f.drawCalls = s.drawCalls;
+                f.instances = s.instances;
+                f.batches = s.batches;
+                f.triangles = s.triangles;
+                f.prepareMs = s.prepareMs;
+            } else {
+                const RenderStats& s = RenderWorld::lastFrame();
+                f.drawCalls = s.batches;
+                f.instances = s.instances;
+                f.batches = s.batches;
+            }
+            f.frameMs = MillisecondsBetween(start, std::chrono::steady_clock::now());
+            trace.Write(f);
+        }
+        if (shoot) break;
+        // Without vsync (a virtual display) a window keeps to the target frame rate itself.
+        if (!headless && !dt && windowOptions.vsync && Application::targetFrameRate() > 0) {
+            const double period = 1000.0 / Application::targetFrameRate();
+            const double spent = MillisecondsBetween(start, std::chrono::steady_clock::now());
+            if (spent < period - 1.0)
+                std::this_thread::sleep_for(
+                    std::chrono::duration<double, std::milli>(period - spent));
+        }
+    }
+
+    if (code == 0) code = Application::exitCode();
     Engine::Shutdown();
+    window.Close();
     return code;
 }

@@ -1,0 +1,58 @@
+#include "app/FrameTrace.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/crowd/CharacterController.h"
+#include "game/crowd/CharacterMovementController.h"
+#include "game/session/PlaySceneController.h"
+#include "platform/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "shell/ScenesManager/Controller.h"
+#include "shell/ScenesManager/Manager.h"
+
+bool FrameTrace::Open(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "w");
+    if (file_ == nullptr) Debug::LogWarning("Trace: cannot write " + path + "; not tracing");
+    return file_ != nullptr;
+}
+
+FrameTrace::~FrameTrace() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+void FrameTrace::Write(const FrameFigures& f) {
+    if (file_ == nullptr) return;
+    nlohmann::ordered_json line;
+    line["frame"] = Time::frameCount();
+    line["time"] = Time::realtimeSinceStartup();
+    PlaySceneController* session = PlaySceneController::Instance();
+    if (CharacterController* crowd =
+            session != nullptr ? session->_characterController.Get() : nullptr) {
+        // The stickmen stand under the crowd's visual, which follows the drags sideways; the
+        // crowd's own object only follows the road. Without a visual, the point it would follow.
+        const GameObject* group = crowd->GetStickmanGroup();
+        if (group == nullptr) {
+            if (const auto* movement = crowd->_movementController.Get())
+                group = movement->_stickmanMoveTarget.Get();
+        }
+        const Vector3 p =
+            group != nullptr ? group->transform()->position() : crowd->transform()->position();
+        line["members"] = crowd->GetNumberOfStickman();
+        line["position"] = {p.x, p.y, p.z};
+    }
+    nlohmann::json scenes = nlohmann::json::array();
+    for (const auto& controller : Kestrelway::ScenesManager::Manager::m_ControllerList) {
+        if (const auto* c = controller.Get()) scenes.push_back(c->SceneName());
+    }
+    line["scenes"] = scenes;
+    line["drawCalls"] = f.drawCalls;
+    line["instances"] = f.instances;
+    line["batches"] = f.batches;
+    line["triangles"] = f.triangles;
+    line["prepareMs"] = f.prepareMs;
+    line["frameMs"] = f.frameMs;
+    const std::string text = line.dump() + "\n";
+    std::fwrite(text.data(), 1, text.size(), file_);
+}

@@ -1,0 +1,269 @@
+// The game in its window: the binary runs under a virtual X display (xvfb-run) with Mesa's
+// software renderer; its screenshots are read back and its frame trace is checked.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+ProcessResult Shell(const std::string& command) {
+    ProcessResult run;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        run.output += buffer.data();
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    // Pixel at fractions of the width and height, from the top-left.
+    std::array<int, 3> At(float fx, float fy) const {
+        const int x = std::clamp(static_cast<int>(fx * static_cast<float>(width)), 0, width - 1);
+        const int y = std::clamp(static_cast<int>(fy * static_cast<float>(height)), 0, height - 1);
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+Image LoadPng(const fs::path& path) {
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
+    if (data == nullptr) return image;
+    image.rgba.assign(data, data + static_cast<size_t>(image.width * image.height * 4));
+    stbi_image_free(data);
+    return image;
+}
+
+std::vector<nlohmann::json> ReadTrace(const fs::path& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+bool Blueish(const std::array<int, 3>& c) {
+    return c[2] > 170 && c[2] >= c[0] + 15;
+}
+bool Greenish(const std::array<int, 3>& c) {
+    return c[1] > c[0] + 15 && c[1] > c[2] + 15;
+}
+bool Greyish(const std::array<int, 3>& c) {
+    const int hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
+    return hi - lo < 40 && hi > 70 && hi < 235;
+}
+
+// Samples in a grid of steps of 1 % over the area that have the stickmen's blue.
+int StickmanSamples(const Image& shot, float x0, float x1, float y0, float y1) {
+    int n = 0;
+    for (int iy = static_cast<int>(y0 * 100.0f); iy < static_cast<int>(y1 * 100.0f); ++iy) {
+        for (int ix = static_cast<int>(x0 * 100.0f); ix < static_cast<int>(x1 * 100.0f); ++ix) {
+            const auto c =
+                shot.At(static_cast<float>(ix) / 100.0f, static_cast<float>(iy) / 100.0f);
+            n += c[2] > c[0] + 60 && c[2] > c[1] + 25 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+std::string Describe(const std::array<int, 3>& c) {
+    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) +
+           ")";
+}
+
+class WindowGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Shell("command -v xvfb-run").exitCode, 0)
+            << "xvfb-run is missing: run ./scripts/setup";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("stickfolk-window-" + std::string(info->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // The game with `args`, a fresh data folder and a fixed seed, under its own X display.
+    ProcessResult Game(const std::string& args, const std::string& name = "data") {
+        return Shell(Xvfb() + GameCommand(args, name));
+    }
+    // Tests run in parallel: each starts its search for a free display at its own number, so
+    // that two of them do not race for the same one.
+    static std::string Xvfb() {
+        return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
+               " -s '-screen 0 800x1400x24' ";
+    }
+    std::string GameCommand(const std::string& args, const std::string& name) const {
+        return std::string(STICKFOLK_BINARY) + " --seed 7 --data-dir " + (dir_ / name).string() +
+               " " + args;
+    }
+    fs::path dir_;
+};
+
+TEST_F(WindowGameTest, MenuScreenshotShowsSkyGroundStickmanAndRoadInTheirPlaces) {
+    const fs::path png = dir_ / "menu.png";
+    const ProcessResult run =
+        Game("--dt 0.0166667 --screenshot " + png.string() + " --screenshot-frame 30");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Image shot = LoadPng(png);
+    ASSERT_EQ(shot.width, 720) << run.output;
+    ASSERT_EQ(shot.height, 1280);
+    // The menu looks back at the crowd from ahead of it: sky above, the meadow behind the
+    // road's start, the stickman in the middle, the road at the bottom.
+    EXPECT_TRUE(Blueish(shot.At(0.5f, 0.02f))) << "sky " << Describe(shot.At(0.5f, 0.02f));
+    EXPECT_TRUE(Greenish(shot.At(0.1f, 0.55f))) << "ground " << Describe(shot.At(0.1f, 0.55f));
+    EXPECT_TRUE(Greyish(shot.At(0.5f, 0.95f))) << "road " << Describe(shot.At(0.5f, 0.95f));
+    EXPECT_GT(StickmanSamples(shot, 0.4f, 0.6f, 0.47f, 0.62f), 20) << "the stickman";
+}
+
+TEST_F(WindowGameTest, RunningCrowdScreenshotShowsStickmenOnTheRoadAndTheSceneryBeside) {
+    // A tap starts the run; in a development build each "A" adds 25 stickmen.
+    const fs::path script = dir_ / "run.json";
+    std::ofstream(script) << R"([{"time": 1.0, "type": "down", "fx": 0.5, "fy": 0.3},
+        {"time": 1.1, "type": "up"}, {"time": 1.3, "type": "key", "key": "A"},
+        {"time": 1.5, "type": "key", "key": "A"}, {"time": 1.7, "type": "key", "key": "A"}])";
+    const fs::path png = dir_ / "run.png";
+    const fs::path trace = dir_ / "run.jsonl";
+    const ProcessResult run =
+        Game("--dev --dt 0.0166667 --input-script " + script.string() + " --trace " +
+             trace.string() + " --screenshot " + png.string() + " --screenshot-frame 200");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_GE(lines.back()["members"].get<int>(), 76) << lines.back().dump();
+    EXPECT_GT(lines.back()["position"][2].get<float>(), 10.0f) << "the crowd runs";
+
+    const Image shot = LoadPng(png);
+    ASSERT_EQ(shot.width, 720);
+    // The camera follows behind the crowd: stickmen (blue) fill the middle of the lower half,
+    // road lies before and behind them, meadow beside the road, and far away everything fades
+    // into the sky's haze.
+    const int stickman = StickmanSamples(shot, 0.3f, 0.7f, 0.5f, 0.72f);
+    EXPECT_GT(stickman, 40 * 22 / 3) << stickman << " samples";
+    EXPECT_TRUE(Greyish(shot.At(0.5f, 0.92f))) << "road " << Describe(shot.At(0.5f, 0.92f));
+    EXPECT_TRUE(Greyish(shot.At(0.5f, 0.3f))) << "road " << Describe(shot.At(0.5f, 0.3f));
+    EXPECT_TRUE(Greenish(shot.At(0.97f, 0.45f))) << "meadow " << Describe(shot.At(0.97f, 0.45f));
+    const auto haze = shot.At(0.5f, 0.005f);
+    EXPECT_GE(haze[2], haze[0]) << "haze " << Describe(haze);
+}
+
+TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
+    ASSERT_EQ(Shell("command -v xdotool").exitCode, 0) << "xdotool is missing: run ./scripts/setup";
+    const fs::path trace = dir_ / "trace.jsonl";
+    // The game runs in real time (at most 60 frames a second, so the drag is over well before
+    // the last frame); xdotool presses at the window's middle (the first touch starts the run)
+    // and drags a quarter of the window's width to the right.
+    const std::string script =
+        GameCommand("--window 360x640 --frames 360 --trace " + trace.string(), "data") +
+        " & pid=$!; "
+        "wid=$(xdotool search --sync --name Stickfolk | head -n 1); sleep 2; "
+        "xdotool mousemove --window $wid 180 450 mousedown 1; sleep 0.3; "
+        "for x in 195 210 225 240 255 270; do xdotool mousemove --window $wid $x 450; "
+        "sleep 0.1; done; sleep 0.3; xdotool mouseup 1; wait $pid";
+    const ProcessResult run = Shell(Xvfb() + "sh -c '" + script + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = ReadTrace(trace);
+    ASSERT_GT(lines.size(), 100u) << run.output;
+    ASSERT_TRUE(lines.front().contains("position")) << lines.front().dump();
+    const float startX = lines.front()["position"][0].get<float>();
+    const float endX = lines.back()["position"][0].get<float>();
+    const float endZ = lines.back()["position"][2].get<float>();
+    EXPECT_GT(endX, startX + 1.0f) << lines.back().dump();
+    EXPECT_GT(endZ, lines.front()["position"][2].get<float>() + 5.0f) << "the run started";
+}
+
+TEST_F(WindowGameTest, DrawCallsStayTheSameFromTenToTwoThousandStickmen) {
+    nlohmann::json last[2];
+    const int counts[2] = {10, 2000};
+    for (int k = 0; k < 2; ++k) {
+        const fs::path trace = dir_ / ("trace" + std::to_string(counts[k]) + ".jsonl");
+        const ProcessResult run =
+            Game("--dt 0.0166667 --no-vsync --frames 40 --window 360x640 --stickmen " +
+                     std::to_string(counts[k]) + " --trace " + trace.string(),
+                 "data" + std::to_string(k));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto lines = ReadTrace(trace);
+        ASSERT_FALSE(lines.empty()) << run.output;
+        last[k] = lines.back();
+    }
+    EXPECT_EQ(last[0]["drawCalls"], last[1]["drawCalls"]) << last[0] << "\n" << last[1];
+    EXPECT_EQ(last[0]["batches"], last[1]["batches"]);
+    EXPECT_GE(last[1]["instances"].get<int>() - last[0]["instances"].get<int>(), 1990);
+}
+
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+TEST_F(WindowGameTest, PreparingAFrameStaysWithinItsBudgetAtOneAndFiveThousandStickmen) {
+    struct Case {
+        int stickmen;
+        double budgetMs;
+    };
+    for (const Case c : {Case{1000, 2.0}, Case{5000, 5.0}}) {
+        const fs::path trace = dir_ / ("prepare" + std::to_string(c.stickmen) + ".jsonl");
+        // The CPU work does not depend on the window's size; a small one keeps the run short.
+        const ProcessResult run =
+            Game("--dt 0.0166667 --no-vsync --frames 40 --window 360x640 --stickmen " +
+                     std::to_string(c.stickmen) + " --trace " + trace.string(),
+                 "data" + std::to_string(c.stickmen));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto lines = ReadTrace(trace);
+        ASSERT_EQ(lines.size(), 40u);
+        std::vector<double> prepare;
+        for (size_t i = 10; i < lines.size(); ++i) {
+            ASSERT_GE(lines[i]["instances"].get<int>(), c.stickmen);
+            prepare.push_back(lines[i]["prepareMs"].get<double>());
+        }
+        std::nth_element(prepare.begin(), prepare.begin() + prepare.size() / 2, prepare.end());
+        EXPECT_LE(prepare[prepare.size() / 2], c.budgetMs) << c.stickmen << " stickmen";
+    }
+}
+#endif
+
+TEST_F(WindowGameTest, WithoutADisplayItDrawsOffscreen) {
+    const fs::path png = dir_ / "offscreen.png";
+    const ProcessResult run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                    GameCommand("--dt 0.0166667 --window 360x640 --screenshot " +
+                                                    png.string() + " --screenshot-frame 5",
+                                                "data"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("No display; drawing offscreen"), std::string::npos) << run.output;
+    const Image shot = LoadPng(png);
+    EXPECT_EQ(shot.width, 360);
+    EXPECT_EQ(shot.height, 640);
+}
+
+TEST_F(WindowGameTest, BadWindowSizesAreRefused) {
+    for (const char* size : {"720", "10x10", "axb", "720x99999"}) {
+        const ProcessResult run =
+            Shell(GameCommand(std::string("--frames 1 --window ") + size, "data"));
+        EXPECT_EQ(run.exitCode, 2) << size << ": " << run.output;
+    }
+}
+
+}  // namespace
