@@ -34,6 +34,7 @@ EngineHarness::EngineHarness(Engine::Options options) : options_(std::move(optio
 
 EngineHarness::~EngineHarness() {
     Engine::Shutdown();
+    Application::logMessageReceived.RemoveListener(logListener_);
     if (ownsDataDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
@@ -46,10 +47,11 @@ void EngineHarness::Boot() {
 }
 
 void EngineHarness::ListenToLog() {
-    Application::logMessageReceived.AddListener(
-        [this](const std::string& message, const std::string&, LogType type) {
-            log_.push_back({message, type});
-        });
+    Application::logMessageReceived.RemoveListener(logListener_);
+    logListener_ = [this](const std::string& message, const std::string&, LogType type) {
+        log_.push_back({message, type});
+    };
+    Application::logMessageReceived.AddListener(logListener_);
 }
 
 void EngineHarness::Restart() {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Event.h"
 #include "platform/Scene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
@@ -55,4 +57,6 @@ private:
     std::string dataDir_;
     bool ownsDataDir_ = false;
     std::vector<LogLine> log_;
+    // Kept to take it off the log event again: the event outlives the harness.
+    Callback<const std::string&, const std::string&, LogType> logListener_;
 };
