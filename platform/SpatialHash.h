@@ -13,7 +13,8 @@
 // entries of one cell lie side by side. Two boxes of one level meet in every cell they share;
 // the pair is reported only from the cell that holds the lowest corner of their intersection,
 // which both boxes cover, so it comes exactly once. A box looks for larger boxes by visiting its
-// few cells on each occupied level above its own, with the same rule. The rare box too large for
+// few cells on each occupied level above its own, with the same rule, or, on a level that holds
+// only a handful of boxes, by testing them all. The rare box too large for
 // every level is tested against all boxes.
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,8 @@ public:
     static constexpr float kHeightRatio = 4.0f;
     // Boxes that would cover more cells than this on their level are tested against everything.
     static constexpr uint64_t kMaxCellsPerBox = 4096;
+    // A level above a box's own with at most this many boxes is tested whole, not cell by cell.
+    static constexpr size_t kFewItems = 8;
 
     // Indexes `count` boxes; item i is boxes[i]. The boxes must stay in place (and may be moved a
     // little) until the next Build.
@@ -185,6 +188,15 @@ void SpatialHash::ForEachPair(Report&& report) {
             const Aabb& ba = boxes_[a];
             for (int lb = la + 1; lb < kLevels; ++lb) {
                 if ((occupied_ >> lb & 1u) == 0) continue;
+                if (levelItems_[lb].size() <= kFewItems) {
+                    // A handful of large boxes (the road, the ground, a crowd's trigger): testing
+                    // them all is cheaper than looking up cells, and reports each pair once.
+                    for (const uint32_t e : levelItems_[lb]) {
+                        ++boxTests_;
+                        if (Overlaps(ba, boxes_[e])) report(a, e);
+                    }
+                    continue;
+                }
                 const CellRange r = Clip(RangeAt(ba, lb), levelCells_[lb]);
                 if (Empty(r)) continue;
                 const CellRange own = RangeAt(ba, lb);
