@@ -163,15 +163,14 @@ TEST_F(WindowGameTest, RunningCrowdScreenshotShowsStickmenOnTheRoadAndTheScenery
     const Image shot = LoadPng(png);
     ASSERT_EQ(shot.width, 720);
     // The camera follows behind the crowd: stickmen (blue) fill the middle of the lower half,
-    // road lies before and behind them, meadow beside the road, and far away everything fades
-    // into the sky's haze.
+    // road lies before and behind them, meadow beside the road, and above the far end of the
+    // road the sky.
     const int stickman = StickmanSamples(shot, 0.3f, 0.7f, 0.5f, 0.72f);
     EXPECT_GT(stickman, 40 * 22 / 3) << stickman << " samples";
     EXPECT_TRUE(Greyish(shot.At(0.5f, 0.92f))) << "road " << Describe(shot.At(0.5f, 0.92f));
     EXPECT_TRUE(Greyish(shot.At(0.5f, 0.3f))) << "road " << Describe(shot.At(0.5f, 0.3f));
     EXPECT_TRUE(Greenish(shot.At(0.97f, 0.45f))) << "meadow " << Describe(shot.At(0.97f, 0.45f));
-    const auto haze = shot.At(0.5f, 0.005f);
-    EXPECT_GE(haze[2], haze[0]) << "haze " << Describe(haze);
+    EXPECT_TRUE(Blueish(shot.At(0.5f, 0.02f))) << "sky " << Describe(shot.At(0.5f, 0.02f));
 }
 
 TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
