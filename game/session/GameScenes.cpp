@@ -93,12 +93,12 @@ void AddPoolController(GameObject* parent) {
 }
 
 // The camera rig: behind and above the crowd looking down the road while running; in the menu
-// closer and lower, in front of the crowd and to one side, looking back at it.
+// closer and lower, just behind the crowd, looking down the road it is about to run.
 constexpr float kCameraBlendTime = 1.0f;
 constexpr Vector3 kGameplayCameraOffset{0.0f, 9.0f, -12.0f};
 constexpr Vector3 kGameplayCameraLookAhead{0.0f, 0.0f, 6.5f};
-constexpr Vector3 kMenuCameraOffset{4.0f, 4.5f, 8.5f};
-constexpr Vector3 kMenuCameraLookAt{0.0f, 1.5f, 0.0f};
+constexpr Vector3 kMenuCameraOffset{0.0f, 3.6f, -5.5f};
+constexpr Vector3 kMenuCameraLookAt{0.0f, 1.6f, 3.0f};
 constexpr float kCameraFieldOfView = 60.0f;
 
 // A toon material whose highlight and shadow stay in the colour's own family.

@@ -135,12 +135,12 @@ TEST_F(WindowGameTest, MenuScreenshotShowsSkyGroundStickmanAndRoadInTheirPlaces)
     const Image shot = LoadPng(png);
     ASSERT_EQ(shot.width, 720) << run.output;
     ASSERT_EQ(shot.height, 1280);
-    // The menu looks back at the crowd from ahead of it: sky above, the meadow behind the
-    // road's start, the stickman in the middle, the road at the bottom.
+    // The menu stands just behind the crowd, looking down the road: sky above, the road ahead
+    // in the middle with the meadow beside it, the stickman in front of the camera.
     EXPECT_TRUE(Blueish(shot.At(0.5f, 0.02f))) << "sky " << Describe(shot.At(0.5f, 0.02f));
-    EXPECT_TRUE(Greenish(shot.At(0.1f, 0.55f))) << "ground " << Describe(shot.At(0.1f, 0.55f));
-    EXPECT_TRUE(Greyish(shot.At(0.5f, 0.95f))) << "road " << Describe(shot.At(0.5f, 0.95f));
-    EXPECT_GT(StickmanSamples(shot, 0.4f, 0.6f, 0.47f, 0.62f), 20) << "the stickman";
+    EXPECT_TRUE(Greenish(shot.At(0.02f, 0.47f))) << "ground " << Describe(shot.At(0.02f, 0.47f));
+    EXPECT_TRUE(Greyish(shot.At(0.5f, 0.5f))) << "road " << Describe(shot.At(0.5f, 0.5f));
+    EXPECT_GT(StickmanSamples(shot, 0.4f, 0.6f, 0.6f, 0.8f), 20) << "the stickman";
 }
 
 TEST_F(WindowGameTest, RunningCrowdScreenshotShowsStickmenOnTheRoadAndTheSceneryBeside) {

@@ -87,15 +87,16 @@ protected:
     EngineHarness h;
 };
 
-TEST_F(PlaySceneCameraTest, TheMenuViewFacesTheCrowdAndTheRunViewLooksDownTheRoadFromBehind) {
+TEST_F(PlaySceneCameraTest, TheMenuViewStandsCloseBehindTheCrowdAndTheRunViewHigherAndFurther) {
     h.LoadScene(PlaySceneController::GAMEPLAY_SCENE);
     h.Step(40);  // the scene's input shield is down by then
     const Transform* crowd = PlaySceneController::Instance()->GetCharacterController()->transform();
     const CameraBrain* brain = GameObject::Find("Main Camera")->GetComponent<CameraBrain>();
     ASSERT_NE(brain, nullptr);
     const Vector3 menuView = brain->output().position - crowd->position();
-    EXPECT_GT(menuView.z, 0.0f) << "in front of the crowd";
+    EXPECT_LT(menuView.z, 0.0f) << "behind the crowd";
     EXPECT_GT(menuView.y, 1.0f);
+    EXPECT_GT((brain->output().rotation * Math::kForward).z, 0.8f) << "looking down the road";
 
     Input::InjectPointerDown(0, {540.0f, 500.0f});
     h.Step(2);
@@ -108,6 +109,7 @@ TEST_F(PlaySceneCameraTest, TheMenuViewFacesTheCrowdAndTheRunViewLooksDownTheRoa
     EXPECT_LT(runView.z, -5.0f) << "behind the crowd";
     EXPECT_GT(runView.y, 8.0f) << "and above it";
     EXPECT_GT(runView.y, menuView.y);
+    EXPECT_LT(runView.z, menuView.z) << "further back than the menu view";
     const Vector3 looking = brain->output().rotation * Math::kForward;
     EXPECT_GT(looking.z, 0.6f) << "down the road";
     EXPECT_LT(looking.y, -0.3f) << "and down at the crowd";
