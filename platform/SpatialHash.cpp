@@ -100,11 +100,21 @@ void SpatialHash::Build(const Aabb* boxes, uint32_t count, float baseCellSize) {
     // Level by level, item by item: entries of a bucket stay in item order, which keeps the pair
     // order (and so the simulation) the same from run to run.
     for (int l = 0; l < kLevels; ++l) {
-        for (const uint32_t i : levelItems_[l])
+        for (const uint32_t i : levelItems_[l]) {
+            const Aabb box = boxes[i];
             forEachCell(i, [&](int32_t x, int32_t y, int32_t z, int lv, int lowest) {
-                entries_[cursor_[Bucket(x, y, z, lv)]++] = {
-                    boxes[i], i, x, y, z, static_cast<uint16_t>(lv), static_cast<uint8_t>(lowest)};
+                // Field by field into place: a whole entry assembled first and then copied
+                // stalls on reading back what was just written.
+                Entry& e = entries_[cursor_[Bucket(x, y, z, lv)]++];
+                e.box = box;
+                e.item = i;
+                e.x = x;
+                e.y = y;
+                e.z = z;
+                e.level = static_cast<uint16_t>(lv);
+                e.lowest = static_cast<uint8_t>(lowest);
             });
+        }
     }
 }
 
