@@ -110,6 +110,23 @@ void ClosestBetweenSegments(const Vector3& p1, const Vector3& q1, const Vector3&
     c2 = p2 + d2 * t;
 }
 
+// The closest points of two capsules' segments when they are parallel (a crowd of upright
+// stickmen): where their spans along the axis overlap, the points face each other across the
+// middle of the overlap; apart, the nearest ends. False when they are not parallel.
+bool ParallelSegments(const WorldShape& a, const WorldShape& b, Vector3& ca, Vector3& cb) {
+    const float alignment = glm::dot(a.axis, b.axis);
+    if (std::abs(alignment) < 0.99999f) return false;
+    // b's span along a's axis, measured from a's centre.
+    const float middle = glm::dot(b.center - a.center, a.axis);
+    const float lo = std::max(-a.halfLength, middle - b.halfLength);
+    const float hi = std::min(a.halfLength, middle + b.halfLength);
+    const float t = lo <= hi ? 0.5f * (lo + hi) : std::clamp(middle, -a.halfLength, a.halfLength);
+    ca = a.center + a.axis * t;
+    const float u = std::clamp(glm::dot(ca - b.center, b.axis), -b.halfLength, b.halfLength);
+    cb = b.center + b.axis * u;
+    return true;
+}
+
 // Two balls (centres, radii): the contact from the first towards the second.
 bool Balls(const Vector3& ca, float ra, const Vector3& cb, float rb, float maxSeparation,
            ShapeContact& out) {
@@ -302,6 +319,8 @@ bool CollideShapes(const WorldShape& a, const WorldShape& b, float maxSeparation
     }
     if (a.type == T::Capsule && b.type == T::Capsule) {
         Vector3 ca, cb;
+        if (ParallelSegments(a, b, ca, cb))
+            return Balls(ca, a.radius, cb, b.radius, maxSeparation, out);
         ClosestBetweenSegments(SegmentStart(a), SegmentEnd(a), SegmentStart(b), SegmentEnd(b), ca,
                                cb);
         return Balls(ca, a.radius, cb, b.radius, maxSeparation, out);

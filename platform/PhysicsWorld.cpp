@@ -47,8 +47,12 @@ inline float IsPositive(float x) {
 class FlushDenormals {
 public:
 #if defined(__SSE2__)
-    FlushDenormals() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040u); }  // FTZ | DAZ
-    ~FlushDenormals() { _mm_setcsr(saved_); }
+    FlushDenormals() : saved_(_mm_getcsr()) {
+        _mm_setcsr(saved_ | 0x8040u);
+    }  // FTZ | DAZ
+    ~FlushDenormals() {
+        _mm_setcsr(saved_);
+    }
 
 private:
     unsigned saved_;
@@ -576,8 +580,8 @@ void PhysicsWorld::Solve(float dt) {
             const float impulse = c->impulse, massFactor = c->massFactor;
             SolverBody& ba = all[ia];
             SolverBody& bb = all[ib];
-            const float s = c->separation + nx * (bb.dx - ba.dx) + ny * (bb.dy - ba.dy) +
-                            nz * (bb.dz - ba.dz);
+            const float s =
+                c->separation + nx * (bb.dx - ba.dx) + ny * (bb.dy - ba.dy) + nz * (bb.dz - ba.dz);
             const float vn = nx * (bb.vx - ba.vx) + ny * (bb.vy - ba.vy) + nz * (bb.vz - ba.vz);
             float total;
             if constexpr (soft.value) {
@@ -642,8 +646,10 @@ void PhysicsWorld::Solve(float dt) {
         const __m128 maxPush = _mm_set1_ps(kMaxPushSpeed);
         Contact* c = begin;
         for (; end - c >= 4; c += 4, cold += 4) {
-            __m128 r0 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[0].a)), r1 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[1].a));
-            __m128 r2 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[2].a)), r3 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[3].a));
+            __m128 r0 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[0].a)),
+                   r1 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[1].a));
+            __m128 r2 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[2].a)),
+                   r3 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[3].a));
             _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
             const __m128 nx = r2, ny = r3;
             __m128 q0 = _mm_loadu_ps(&c[0].nz), q1 = _mm_loadu_ps(&c[1].nz);
@@ -664,20 +670,19 @@ void PhysicsWorld::Solve(float dt) {
             __m128 bdx = _mm_load_ps(&b[0]->dx), bdy = _mm_load_ps(&b[1]->dx);
             __m128 bdz = _mm_load_ps(&b[2]->dx), bf = _mm_load_ps(&b[3]->dx);
             _MM_TRANSPOSE4_PS(bdx, bdy, bdz, bf);
-            const __m128 sep = _mm_add_ps(
-                separation,
-                _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, _mm_sub_ps(bdx, adx)),
-                                      _mm_mul_ps(ny, _mm_sub_ps(bdy, ady))),
-                           _mm_mul_ps(nz, _mm_sub_ps(bdz, adz))));
+            const __m128 sep =
+                _mm_add_ps(separation, _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, _mm_sub_ps(bdx, adx)),
+                                                             _mm_mul_ps(ny, _mm_sub_ps(bdy, ady))),
+                                                  _mm_mul_ps(nz, _mm_sub_ps(bdz, adz))));
             const __m128 vn = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, _mm_sub_ps(bvx, avx)),
                                                     _mm_mul_ps(ny, _mm_sub_ps(bvy, avy))),
                                          _mm_mul_ps(nz, _mm_sub_ps(bvz, avz)));
             __m128 total;
             if constexpr (soft.value) {
                 const __m128 softMass = _mm_mul_ps(massFactor, softScale);
-                const __m128 spring = _mm_sub_ps(
-                    _mm_mul_ps(impulse, springKeep),
-                    _mm_mul_ps(softMass, _mm_add_ps(vn, _mm_mul_ps(springBias, sep))));
+                const __m128 spring =
+                    _mm_sub_ps(_mm_mul_ps(impulse, springKeep),
+                               _mm_mul_ps(softMass, _mm_add_ps(vn, _mm_mul_ps(springBias, sep))));
                 const __m128 capped =
                     _mm_sub_ps(impulse, _mm_mul_ps(softMass, _mm_sub_ps(vn, maxPush)));
                 const __m128 inside = _mm_min_ps(spring, capped);
@@ -688,10 +693,9 @@ void PhysicsWorld::Solve(float dt) {
                     _mm_or_ps(_mm_and_ps(isApart, apart), _mm_andnot_ps(isApart, inside)), zero);
             } else {
                 total = _mm_max_ps(
-                    _mm_sub_ps(impulse,
-                               _mm_mul_ps(massFactor,
-                                          _mm_add_ps(vn, _mm_mul_ps(_mm_max_ps(sep, zero),
-                                                                    closeRate)))),
+                    _mm_sub_ps(impulse, _mm_mul_ps(massFactor,
+                                                   _mm_add_ps(vn, _mm_mul_ps(_mm_max_ps(sep, zero),
+                                                                             closeRate)))),
                     zero);
             }
             alignas(16) float totals[4];

@@ -221,10 +221,10 @@ private:
         Vector3 normal() const { return {nx, ny, nz}; }
     };
     struct ContactCold {
-        float force;   // carried from the last step; this step's at the end
-        float total;   // impulse over the whole step
+        float force;     // carried from the last step; this step's at the end
+        float total;     // impulse over the whole step
         uint32_t extra;  // its ContactExtra
-        float size;    // what its sinkage is measured against (the smaller shape)
+        float size;      // what its sinkage is measured against (the smaller shape)
     };
     struct ContactExtra {
         uint32_t colliderA, colliderB;
@@ -288,7 +288,7 @@ private:
     std::vector<SolverExtra> solverExtra_;
     std::vector<Vector3> position_;
     std::vector<float> reach_;  // per body, see Reach
-    float load_ = 0.0f;  // the load the substeps are chosen for (see ChooseSubsteps)
+    float load_ = 0.0f;         // the load the substeps are chosen for (see ChooseSubsteps)
     int substeps_ = kMinSubsteps;
     std::vector<uint8_t> kinematic_;
     std::vector<Aabb> boxes_;

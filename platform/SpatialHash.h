@@ -157,6 +157,7 @@ private:
 
 template <class Report>
 void SpatialHash::ForEachPair(Report&& report) {
+    uint64_t tests = 0;  // counted here: `report` could write anywhere, the member too
     // Boxes of one level, in the cells they share.
     const uint32_t buckets = mask_ + 1;
     for (uint32_t b = 0; b < buckets; ++b) {
@@ -171,7 +172,7 @@ void SpatialHash::ForEachPair(Report&& report) {
                 const bool candidate = ((ei.lowest | ej.lowest) == 7) & (ej.x == ei.x) &
                                        (ej.y == ei.y) & (ej.z == ei.z) & (ej.level == ei.level);
                 if (!candidate) continue;  // another cell, or another shared cell owns the pair
-                ++boxTests_;
+                ++tests;
                 const Aabb& p = ei.box;
                 const Aabb& q = ej.box;
                 const bool overlap = (p.min.x <= q.max.x) & (q.min.x <= p.max.x) &
@@ -192,7 +193,7 @@ void SpatialHash::ForEachPair(Report&& report) {
                     // A handful of large boxes (the road, the ground, a crowd's trigger): testing
                     // them all is cheaper than looking up cells, and reports each pair once.
                     for (const uint32_t e : levelItems_[lb]) {
-                        ++boxTests_;
+                        ++tests;
                         if (Overlaps(ba, boxes_[e])) report(a, e);
                     }
                     continue;
@@ -207,7 +208,7 @@ void SpatialHash::ForEachPair(Report&& report) {
                                                    (z == own.z0 ? 4 : 0);
                             VisitCell(x, y, z, lb, [&](const Entry& e) {
                                 if ((lowest | e.lowest) != 7) return;
-                                ++boxTests_;
+                                ++tests;
                                 if (Overlaps(ba, boxes_[e.item])) report(a, e.item);
                             });
                         }
@@ -220,10 +221,11 @@ void SpatialHash::ForEachPair(Report&& report) {
         for (uint32_t i = 0; i < count_; ++i) {
             if (i == h) continue;
             if (level_[i] == kHuge && i < h) continue;  // that pair came from i's turn
-            ++boxTests_;
+            ++tests;
             if (Overlaps(boxes_[h], boxes_[i])) report(h, i);
         }
     }
+    boxTests_ += tests;
 }
 
 template <class Visit>
