@@ -33,6 +33,7 @@
 #include "game/crowd/StickmanGroupVisual.h"
 #include "game/session/GameConstants.h"
 #include "game/session/GameEventsManager.h"
+#include "game/session/GameScenes.h"
 #include "platform/BoxCollider.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -61,12 +62,6 @@ struct PhaseClock {
     Clock::time_point input, fixedEnd, physicsEnd, afterUpdate;
 };
 
-GameObject* EmptyChild(GameObject* parent, const char* name) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    return go;
-}
-
 // The player's crowd as the play scene builds it, outside a play session.
 CharacterController* BuildCrowd() {
     Physics::IgnoreLayerCollision(GameConstants::PLAYER_LAYER, GameConstants::PLAYER_MAIN_LAYER);
@@ -78,32 +73,10 @@ CharacterController* BuildCrowd() {
     ground->SetSize({kRoadWidth, 1.0f, kRoadLength + 100.0f});
     ground->SetCenter({0.0f, -0.5f, kRoadLength * 0.5f});
 
-    GameObject* player = GameObject::Create("Player");
-    player->SetTag(GameConstants::PLAYER_TAG);
-    player->SetLayer(GameConstants::PLAYER_MAIN_LAYER);
-    auto* crowd = player->AddComponent<CharacterController>();
-    auto* movement = player->AddComponent<CharacterMovementController>();
-    auto* effects = player->AddComponent<CharacterEffectController>();
-    auto* follower = player->AddComponent<SplineFollower>();
-    follower->SetFollowSpeed(0.0f);
-    follower->SetSpline(std::make_shared<Spline>(
+    CharacterController* crowd = BuildPlayerCrowd(nullptr);
+    crowd->GetComponent<SplineFollower>()->SetSpline(std::make_shared<Spline>(
         std::vector<Vector3>{Vector3(0.0f), Vector3(0.0f, 0.0f, kRoadLength)}));
-    auto* collider = player->AddComponent<SphereCollider>();
-    collider->SetIsTrigger(true);
-    auto* body = player->AddComponent<Rigidbody>();
-    body->SetIsKinematic(true);
-    body->SetUseGravity(false);
-    GameObject* moveTarget = EmptyChild(player, "StickmanMoveTarget");
-    GameObject* cameraTarget = EmptyChild(player, "CameraTarget");
-    AbstractStickmanGroupVisual* visual = CrowdTemplates::AddCrowdVisual(*player, true, false);
-
-    crowd->_movementController = movement;
-    crowd->_characterEffectController = effects;
-    crowd->_collider = collider;
-    movement->_stickmanMoveTarget = moveTarget;
-    movement->_stickmanParent = visual->gameObject();
-    movement->_cameraTarget = cameraTarget;
-    movement->_moveForwardSpeed = kForwardSpeed;
+    crowd->_movementController->_moveForwardSpeed = kForwardSpeed;
     return crowd;
 }
 

@@ -147,6 +147,51 @@ VirtualCamera* AddVirtualCamera(GameObject* parent, const char* name, Transform*
     return camera;
 }
 
+}  // namespace
+
+CharacterController* BuildPlayerCrowd(InputManager* input) {
+    // The player's crowd stands at the start of the road.
+    GameObject* player = GameObject::Create("Player");
+    player->SetTag(GameConstants::PLAYER_TAG);
+    player->SetLayer(GameConstants::PLAYER_MAIN_LAYER);
+    auto* crowd = player->AddComponent<CharacterController>();
+    auto* movement = player->AddComponent<CharacterMovementController>();
+    auto* effects = player->AddComponent<CharacterEffectController>();
+    // Carries the crowd along the road; the level builder hands it the road's spline. It stands
+    // still in the menu.
+    auto* follower = player->AddComponent<SplineFollower>();
+    follower->SetFollowSpeed(0.0f);
+    // The collider stage objects detect the crowd by. Triggers are reported between a body and
+    // a collider, so the crowd carries a kinematic body that the spline moves.
+    auto* collider = player->AddComponent<SphereCollider>();
+    collider->SetIsTrigger(true);
+    collider->SetRadius(1.0f);
+    auto* body = player->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    GameObject* moveTarget = EmptyChild(player, "StickmanMoveTarget");
+    GameObject* cameraTarget = EmptyChild(player, "CameraTarget");
+    // The stickmen and the floating count; absent until the crowd's art is registered.
+    AbstractStickmanGroupVisual* visual = CrowdTemplates::AddCrowdVisual(*player, true, false);
+    if (visual == nullptr)
+        Debug::LogWarning("GamePlayScene: the player's crowd has no visual; it runs unseen");
+
+    crowd->_movementController = movement;
+    crowd->_characterEffectController = effects;
+    crowd->_collider = collider;
+    crowd->_timePerAttack = kCrowdTimePerAttack;
+    crowd->addingStickman = kTestKeyAddingStickman;
+    movement->_stickmanMoveTarget = moveTarget;
+    movement->_stickmanParent = visual != nullptr ? visual->gameObject() : nullptr;
+    movement->_cameraTarget = cameraTarget;
+    movement->_moveHorizontalSpeed = kCrowdHorizontalSpeed;
+    movement->_moveForwardSpeed = kCrowdForwardSpeed;
+    movement->_inputManager = input;
+    return crowd;
+}
+
+namespace {
+
 void BuildGamePlayScene(Scene) {
     // Sounds and haptics outlive the scene; the first play scene makes the manager.
     EnsureSoundVibrationManager();
@@ -196,51 +241,16 @@ void BuildGamePlayScene(Scene) {
     AddPoolController(root);
 
     // The player's crowd stands at the start of the road.
-    GameObject* player = GameObject::Create("Player");
-    player->SetTag(GameConstants::PLAYER_TAG);
-    player->SetLayer(GameConstants::PLAYER_MAIN_LAYER);
-    auto* crowd = player->AddComponent<CharacterController>();
-    auto* movement = player->AddComponent<CharacterMovementController>();
-    auto* effects = player->AddComponent<CharacterEffectController>();
-    // Carries the crowd along the road; the level builder hands it the road's spline. It stands
-    // still in the menu.
-    auto* follower = player->AddComponent<SplineFollower>();
-    follower->SetFollowSpeed(0.0f);
-    // The collider stage objects detect the crowd by. Triggers are reported between a body and
-    // a collider, so the crowd carries a kinematic body that the spline moves.
-    auto* collider = player->AddComponent<SphereCollider>();
-    collider->SetIsTrigger(true);
-    collider->SetRadius(1.0f);
-    auto* body = player->AddComponent<Rigidbody>();
-    body->SetIsKinematic(true);
-    body->SetUseGravity(false);
-    GameObject* moveTarget = EmptyChild(player, "StickmanMoveTarget");
-    GameObject* cameraTarget = EmptyChild(player, "CameraTarget");
-    // The stickmen and the floating count; absent until the crowd's art is registered.
-    AbstractStickmanGroupVisual* visual = CrowdTemplates::AddCrowdVisual(*player, true, false);
-    if (visual == nullptr)
-        Debug::LogWarning("GamePlayScene: the player's crowd has no visual; it runs unseen");
-
-    crowd->_movementController = movement;
-    crowd->_characterEffectController = effects;
-    crowd->_collider = collider;
-    crowd->_timePerAttack = kCrowdTimePerAttack;
-    crowd->addingStickman = kTestKeyAddingStickman;
-    movement->_stickmanMoveTarget = moveTarget;
-    movement->_stickmanParent = visual != nullptr ? visual->gameObject() : nullptr;
-    movement->_cameraTarget = cameraTarget;
-    movement->_moveHorizontalSpeed = kCrowdHorizontalSpeed;
-    movement->_moveForwardSpeed = kCrowdForwardSpeed;
-    movement->_inputManager = input;
+    CharacterController* crowd = BuildPlayerCrowd(input);
+    Transform* cameraTarget = crowd->_movementController->_cameraTarget->transform();
 
     // The menu camera shows first; the level's start switches to the gameplay camera.
     GameObject* rig = GameObject::Create("CameraRig");
     auto* cameras = rig->AddComponent<CameraController>();
-    VirtualCamera* menuCamera = AddVirtualCamera(rig, "MenuCamera", cameraTarget->transform(),
-                                                 kMenuCameraOffset, kMenuCameraLookAt);
-    VirtualCamera* gameplayCamera =
-        AddVirtualCamera(rig, "GameplayCamera", cameraTarget->transform(), kGameplayCameraOffset,
-                         kGameplayCameraLookAhead);
+    VirtualCamera* menuCamera =
+        AddVirtualCamera(rig, "MenuCamera", cameraTarget, kMenuCameraOffset, kMenuCameraLookAt);
+    VirtualCamera* gameplayCamera = AddVirtualCamera(
+        rig, "GameplayCamera", cameraTarget, kGameplayCameraOffset, kGameplayCameraLookAhead);
     gameplayCamera->gameObject()->AddComponent<PlayerCameraController>();
     gameplayCamera->gameObject()->SetActive(false);
     cameras->_menuCamera = menuCamera->gameObject();

@@ -14,6 +14,7 @@
 #include "platform/Transform.h"
 #include "platform/VirtualCamera.h"
 #include "platform/backends/headless/EngineHarness.h"
+#include "tests/game/session/PlaySceneTestBase.h"
 
 namespace {
 
@@ -73,17 +74,8 @@ TEST_F(CameraControllerTest, ItStopsListeningWhenDestroyed) {
     EXPECT_FALSE(gameplay->gameObject()->activeSelf());
 }
 
-class PlaySceneCameraTest : public ::testing::Test {
+class PlaySceneCameraTest : public PlaySceneTestBase {
 protected:
-    void SetUp() override {
-        SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
-        RegisterGameScenes();
-    }
-    void TearDown() override {
-        SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
-    }
     EngineHarness h;
 };
 

@@ -26,6 +26,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/backends/headless/EngineHarness.h"
+#include "tests/game/session/PlaySceneTestBase.h"
 
 namespace {
 
@@ -343,17 +344,8 @@ TEST_F(CharacterControllerTest, TheTestKeyAddsStickmenOnlyInDevelopmentBuilds) {
 }
 
 // The crowd in the play scene, with a fake visual where its art is missing.
-class PlaySceneCrowdTest : public ::testing::Test {
+class PlaySceneCrowdTest : public PlaySceneTestBase {
 protected:
-    void SetUp() override {
-        SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
-        RegisterGameScenes();
-    }
-    void TearDown() override {
-        SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
-    }
     CharacterController* Open(int unitLevel) {
         SaveManager::PlayerUpgradeData->UnitUpgradeLevel = unitLevel;
         SaveManager::SavePlayerUpgrades();

@@ -31,6 +31,7 @@
 #include "platform/Spline.h"
 #include "platform/Transform.h"
 #include "platform/backends/headless/EngineHarness.h"
+#include "tests/game/session/PlaySceneTestBase.h"
 
 namespace {
 
@@ -76,18 +77,9 @@ struct PlainStageAssets {
     }
 };
 
-class CrowdRunTest : public ::testing::Test {
+class CrowdRunTest : public PlaySceneTestBase {
 protected:
     CrowdRunTest() : h(assets.options()) {}
-    void SetUp() override {
-        SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
-        RegisterGameScenes();
-    }
-    void TearDown() override {
-        SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
-    }
 
     PlainStageAssets assets;
     EngineHarness h;

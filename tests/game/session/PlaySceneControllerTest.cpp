@@ -24,23 +24,14 @@
 #include "platform/Time.h"
 #include "platform/backends/headless/EngineHarness.h"
 #include "shell/ScenesManager/Manager.h"
+#include "tests/game/session/PlaySceneTestBase.h"
 
 using Kestrelway::ScenesManager::Manager;
 
 namespace {
 
-class PlaySceneControllerTest : public ::testing::Test {
+class PlaySceneControllerTest : public PlaySceneTestBase {
 protected:
-    void SetUp() override {
-        SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
-        RegisterGameScenes();
-    }
-    void TearDown() override {
-        SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
-    }
-
     void StoreProgress(int level, int attempts = 1) {
         PlayerPrefs::SetString("PlayerProgress",
                                R"({"SaveName":"PlayerProgress","UnlockedLevel":)" +
