@@ -14,7 +14,7 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/MathTypes.h"
-#include "platform/Mesh.h"
+#include "platform/Bounds.h"
 #include "platform/RenderWorld.h"
 #include "platform/Screen.h"
 

@@ -12,7 +12,7 @@
 // afresh.
 #include "platform/Component.h"
 #include "platform/MathTypes.h"
-#include "platform/Mesh.h"  // Bounds
+#include "platform/Bounds.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
 

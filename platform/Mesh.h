@@ -1,5 +1,5 @@
 #pragma once
-// Procedural triangle meshes and the boxes that bound them.
+// Procedural triangle meshes.
 //
 // A Mesh is an asset shared by many renderers (hold it by std::shared_ptr): the stickman's
 // animation frames are meshes that thousands of renderers point at in turn. Per-vertex lists
@@ -14,39 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bounds.h"
 #include "platform/Color.h"
 #include "platform/MathTypes.h"
 #include "platform/RenderWorld.h"
-
-// An axis-aligned box: a centre and half its size.
-struct Bounds {
-    Vector3 center{0.0f};
-    Vector3 extents{0.0f};
-
-    Bounds() = default;
-    Bounds(const Vector3& middle, const Vector3& fullSize)
-        : center(middle), extents(fullSize * 0.5f) {}
-    static Bounds FromMinMax(const Vector3& lowest, const Vector3& highest) {
-        return Bounds((lowest + highest) * 0.5f, highest - lowest);
-    }
-
-    Vector3 size() const { return extents * 2.0f; }
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    void SetMinMax(const Vector3& lowest, const Vector3& highest) {
-        *this = FromMinMax(lowest, highest);
-    }
-
-    // Grows the box just enough to hold the point (or the other box).
-    void Encapsulate(const Vector3& point);
-    void Encapsulate(const Bounds& other);
-    bool Contains(const Vector3& point) const;
-    bool Intersects(const Bounds& other) const;
-    // The axis-aligned box around this box carried by `matrix` (a local box into world space).
-    Bounds Transformed(const Matrix4x4& matrix) const;
-
-    friend bool operator==(const Bounds&, const Bounds&) = default;
-};
 
 class Mesh {
 public:
