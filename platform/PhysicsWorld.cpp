@@ -59,6 +59,34 @@ private:
 #endif
 };
 
+#if defined(__SSE2__)
+// Four records' runs of four floats, read as four columns (x of every record, then y, ...).
+struct Columns {
+    __m128 x, y, z, w;
+};
+
+template <class T>
+Columns LoadColumns(T* const records[4], size_t offset) {
+    auto row = [offset](T* record) {
+        return _mm_loadu_ps(reinterpret_cast<const float*>(
+            reinterpret_cast<const unsigned char*>(record) + offset));
+    };
+    Columns c{row(records[0]), row(records[1]), row(records[2]), row(records[3])};
+    _MM_TRANSPOSE4_PS(c.x, c.y, c.z, c.w);
+    return c;
+}
+
+template <class T>
+void StoreColumns(Columns c, T* const records[4], size_t offset) {
+    _MM_TRANSPOSE4_PS(c.x, c.y, c.z, c.w);
+    const __m128 rows[4] = {c.x, c.y, c.z, c.w};
+    for (int i = 0; i < 4; ++i)
+        _mm_storeu_ps(
+            reinterpret_cast<float*>(reinterpret_cast<unsigned char*>(records[i]) + offset),
+            rows[i]);
+}
+#endif
+
 // The size that a contact's sinkage is measured against: the smaller shape, where a flat box
 // (a plane) does not count.
 float PairSize(float a, float b) {
@@ -646,30 +674,22 @@ void PhysicsWorld::Solve(float dt) {
         const __m128 maxPush = _mm_set1_ps(kMaxPushSpeed);
         Contact* c = begin;
         for (; end - c >= 4; c += 4, cold += 4) {
-            __m128 r0 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[0].a)),
-                   r1 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[1].a));
-            __m128 r2 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[2].a)),
-                   r3 = _mm_loadu_ps(reinterpret_cast<const float*>(&c[3].a));
-            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-            const __m128 nx = r2, ny = r3;
-            __m128 q0 = _mm_loadu_ps(&c[0].nz), q1 = _mm_loadu_ps(&c[1].nz);
-            __m128 q2 = _mm_loadu_ps(&c[2].nz), q3 = _mm_loadu_ps(&c[3].nz);
-            _MM_TRANSPOSE4_PS(q0, q1, q2, q3);
-            const __m128 nz = q0, separation = q1, impulse = q2, massFactor = q3;
-            SolverBody* a[4] = {&all[c[0].a], &all[c[1].a], &all[c[2].a], &all[c[3].a]};
-            SolverBody* b[4] = {&all[c[0].b], &all[c[1].b], &all[c[2].b], &all[c[3].b]};
-            __m128 avx = _mm_load_ps(&a[0]->vx), avy = _mm_load_ps(&a[1]->vx);
-            __m128 avz = _mm_load_ps(&a[2]->vx), aw = _mm_load_ps(&a[3]->vx);
-            _MM_TRANSPOSE4_PS(avx, avy, avz, aw);
-            __m128 adx = _mm_load_ps(&a[0]->dx), ady = _mm_load_ps(&a[1]->dx);
-            __m128 adz = _mm_load_ps(&a[2]->dx), af = _mm_load_ps(&a[3]->dx);
-            _MM_TRANSPOSE4_PS(adx, ady, adz, af);
-            __m128 bvx = _mm_load_ps(&b[0]->vx), bvy = _mm_load_ps(&b[1]->vx);
-            __m128 bvz = _mm_load_ps(&b[2]->vx), bw = _mm_load_ps(&b[3]->vx);
-            _MM_TRANSPOSE4_PS(bvx, bvy, bvz, bw);
-            __m128 bdx = _mm_load_ps(&b[0]->dx), bdy = _mm_load_ps(&b[1]->dx);
-            __m128 bdz = _mm_load_ps(&b[2]->dx), bf = _mm_load_ps(&b[3]->dx);
-            _MM_TRANSPOSE4_PS(bdx, bdy, bdz, bf);
+            Contact* const four[4] = {c, c + 1, c + 2, c + 3};
+            const Columns first = LoadColumns(four, offsetof(Contact, a));
+            const Columns second = LoadColumns(four, offsetof(Contact, nz));
+            const __m128 nx = first.z, ny = first.w;
+            const __m128 nz = second.x, separation = second.y, impulse = second.z,
+                         massFactor = second.w;
+            SolverBody* const a[4] = {&all[c[0].a], &all[c[1].a], &all[c[2].a], &all[c[3].a]};
+            SolverBody* const b[4] = {&all[c[0].b], &all[c[1].b], &all[c[2].b], &all[c[3].b]};
+            Columns va = LoadColumns(a, offsetof(SolverBody, vx));
+            const Columns da = LoadColumns(a, offsetof(SolverBody, dx));
+            Columns vb = LoadColumns(b, offsetof(SolverBody, vx));
+            const Columns db = LoadColumns(b, offsetof(SolverBody, dx));
+            const __m128 avx = va.x, avy = va.y, avz = va.z, aw = va.w;
+            const __m128 adx = da.x, ady = da.y, adz = da.z, af = da.w;
+            const __m128 bvx = vb.x, bvy = vb.y, bvz = vb.z, bw = vb.w;
+            const __m128 bdx = db.x, bdy = db.y, bdz = db.z, bf = db.w;
             const __m128 sep =
                 _mm_add_ps(separation, _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, _mm_sub_ps(bdx, adx)),
                                                              _mm_mul_ps(ny, _mm_sub_ps(bdy, ady))),
@@ -707,23 +727,15 @@ void PhysicsWorld::Solve(float dt) {
             const __m128 change = _mm_sub_ps(total, impulse);
             const __m128 px = _mm_mul_ps(nx, change), py = _mm_mul_ps(ny, change),
                          pz = _mm_mul_ps(nz, change);
-            avx = _mm_sub_ps(avx, _mm_mul_ps(aw, px));
-            avy = _mm_sub_ps(avy, _mm_mul_ps(aw, py));
-            avz = _mm_sub_ps(avz, _mm_mul_ps(aw, pz));
-            _MM_TRANSPOSE4_PS(avx, avy, avz, aw);
-            _mm_store_ps(&a[0]->vx, avx);
-            _mm_store_ps(&a[1]->vx, avy);
-            _mm_store_ps(&a[2]->vx, avz);
-            _mm_store_ps(&a[3]->vx, aw);
+            va.x = _mm_sub_ps(avx, _mm_mul_ps(aw, px));
+            va.y = _mm_sub_ps(avy, _mm_mul_ps(aw, py));
+            va.z = _mm_sub_ps(avz, _mm_mul_ps(aw, pz));
+            StoreColumns(va, a, offsetof(SolverBody, vx));
             if constexpr (twoSided.value) {
-                bvx = _mm_add_ps(bvx, _mm_mul_ps(bw, px));
-                bvy = _mm_add_ps(bvy, _mm_mul_ps(bw, py));
-                bvz = _mm_add_ps(bvz, _mm_mul_ps(bw, pz));
-                _MM_TRANSPOSE4_PS(bvx, bvy, bvz, bw);
-                _mm_store_ps(&b[0]->vx, bvx);
-                _mm_store_ps(&b[1]->vx, bvy);
-                _mm_store_ps(&b[2]->vx, bvz);
-                _mm_store_ps(&b[3]->vx, bw);
+                vb.x = _mm_add_ps(bvx, _mm_mul_ps(bw, px));
+                vb.y = _mm_add_ps(bvy, _mm_mul_ps(bw, py));
+                vb.z = _mm_add_ps(bvz, _mm_mul_ps(bw, pz));
+                StoreColumns(vb, b, offsetof(SolverBody, vx));
             }
             // Frozen axes are rare: mend them after the fact, lane by lane.
             // (An integer test: the flags read as floats would be tiny ones, which count as zero.)
