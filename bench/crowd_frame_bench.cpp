@@ -27,7 +27,6 @@
 
 #include "game/crowd/AbstractStickmanGroupVisual.h"
 #include "game/crowd/CharacterController.h"
-#include "game/crowd/CharacterEffectController.h"
 #include "game/crowd/CharacterMovementController.h"
 #include "game/crowd/CrowdTemplates.h"
 #include "game/crowd/StickmanGroupVisual.h"
@@ -39,8 +38,6 @@
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/SphereCollider.h"
 #include "platform/Spline.h"
 #include "platform/SplineFollower.h"
 #include "platform/Time.h"
