@@ -245,6 +245,7 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
     const size_t n = bodies_.size();
     solverBodies_.resize(n + 1);
     solverExtra_.resize(n + 1);
+    travel_.resize(n + 1);
     reach_.resize(n + 1);
     position_.resize(n + 1);
     kinematic_.resize(n + 1);
@@ -293,25 +294,26 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
         rb->acceleration_ = Vector3(0.0f);
         rb->velocityChange_ = Vector3(0.0f);
         position_[i] = p;
-        reach_[i] = Reach(static_cast<uint32_t>(i), dt);
+        Reach(static_cast<uint32_t>(i), dt);
     }
     // The last entry is the static world: it never moves and nothing moves it.
     solverBodies_[n] = SolverBody{};
     solverExtra_[n] = SolverExtra{};
+    travel_[n] = Vector3(0.0f);
     reach_[n] = 0.0f;
     position_[n] = Vector3(0.0f);
     kinematic_[n] = 1;
 }
 
-// How far a body may get within the step: its velocity carries it, and its acceleration a
-// little further. A body pressed into a crowd is accelerated hard and goes nowhere, so the
-// acceleration's share is bounded: what a body gains beyond it sinks in for a step before its
-// contact is found, and the contact then pushes it out.
-float PhysicsWorld::Reach(uint32_t body, float dt) const {
+// Where a body may get within the step: its velocity carries it (travel_), and its acceleration
+// a little further (reach_). A body pressed into a crowd is accelerated hard and goes nowhere, so
+// the acceleration's share is bounded: what a body gains beyond it sinks in for a step before
+// its contact is found, and the contact then pushes it out.
+void PhysicsWorld::Reach(uint32_t body, float dt) {
     const SolverExtra& x = solverExtra_[body];
     const float accelerated = glm::length(Vector3(x.gx, x.gy, x.gz)) * dt * dt;
-    return glm::length(solverBodies_[body].velocity()) * dt +
-           std::min(accelerated, kAccelerationReach);
+    travel_[body] = solverBodies_[body].velocity() * dt;
+    reach_[body] = std::min(accelerated, kAccelerationReach);
 }
 
 void PhysicsWorld::GatherColliders() {
@@ -338,6 +340,12 @@ void PhysicsWorld::GatherColliders() {
         if (body != none) {
             flags |= kHasBody;
             if (kinematic_[body] == 0) flags |= kDynamic;
+            // The box sweeps along the body's travel: two bodies that get close within the
+            // step have overlapping boxes, and a crowd running one way finds no more pairs than
+            // a crowd standing still.
+            const Vector3 travel = travel_[body];
+            box.min += glm::min(travel, Vector3(0.0f));
+            box.max += glm::max(travel, Vector3(0.0f));
             margin += reach_[body];
         }
         box.min -= Vector3(margin);
@@ -472,8 +480,10 @@ void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previou
         std::swap(ca, cb);
     }
     const Vector3 va = solverBodies_[ba].velocity(), vb = solverBodies_[bb].velocity();
-    // Anything the two could close within the step is a (speculative) contact.
-    const float reach = reach_[ba] + reach_[bb] + 2.0f * kContactOffset;
+    // Anything the two could close within the step is a (speculative) contact: what their
+    // relative velocity covers, and what their accelerations may add.
+    const float reach = glm::length(travel_[ba] - travel_[bb]) + reach_[ba] + reach_[bb] +
+                        2.0f * kContactOffset;
     ShapeContact contact;
     if (!CollideShapes(colliders_[ca].shape, colliders_[cb].shape, reach, contact)) return;
     const Vector3 n = contact.normal;

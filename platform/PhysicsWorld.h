@@ -265,7 +265,7 @@ private:
     void FinishTriggers();
     void FinishContact(const Contact& c, const ContactCold& cold);
     int ChooseSubsteps(float dt);
-    float Reach(uint32_t body, float dt) const;
+    void Reach(uint32_t body, float dt);
     void Solve(float dt);
     void WriteBack(float dt);
     void FinishContacts();
@@ -287,7 +287,10 @@ private:
     std::vector<SolverBody> solverBodies_;
     std::vector<SolverExtra> solverExtra_;
     std::vector<Vector3> position_;
-    std::vector<float> reach_;  // per body, see Reach
+    // Per body, see Reach: where its velocity takes it in the step, and how much further its
+    // acceleration may.
+    std::vector<Vector3> travel_;
+    std::vector<float> reach_;
     float load_ = 0.0f;         // the load the substeps are chosen for (see ChooseSubsteps)
     int substeps_ = kMinSubsteps;
     std::vector<uint8_t> kinematic_;

@@ -26,6 +26,24 @@ bool RayAabb(const Vector3& origin, const Vector3& inverseDirection, const Aabb&
     return true;
 }
 
+namespace {
+
+// A tenth of a layer below the median bottom of a sample of the boxes.
+float FloorHeight(const Aabb* boxes, uint32_t count, float layerHeight) {
+    float bottoms[64];
+    int sampled = 0;
+    const uint32_t stride = std::max(1u, count / 64);
+    for (uint32_t i = 0; i < count && sampled < 64; i += stride) {
+        if (std::isfinite(boxes[i].min.y)) bottoms[sampled++] = boxes[i].min.y;
+    }
+    if (sampled == 0) return 0.0f;
+    std::nth_element(bottoms, bottoms + sampled / 2, bottoms + sampled);
+    const float floor = bottoms[sampled / 2] - 0.1f * layerHeight;
+    return std::clamp(floor, -1.0e6f, 1.0e6f);
+}
+
+}  // namespace
+
 void SpatialHash::Build(const Aabb* boxes, uint32_t count, float baseCellSize) {
     boxes_ = boxes;
     count_ = count;
@@ -42,6 +60,7 @@ void SpatialHash::Build(const Aabb* boxes, uint32_t count, float baseCellSize) {
     occupied_ = 0;
     huge_.clear();
     level_.resize(count);
+    floorY_ = FloorHeight(boxes, count, cell_[0] * kHeightRatio);
 
     uint64_t total = 0;
     for (uint32_t i = 0; i < count; ++i) {

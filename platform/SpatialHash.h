@@ -93,7 +93,7 @@ private:
         return static_cast<int32_t>(std::clamp(c, -1.0e9f, 1.0e9f));
     }
     int32_t CoordY(float v, int level) const {
-        const float c = std::floor(v * inverseY_[level]);
+        const float c = std::floor((v - floorY_) * inverseY_[level]);
         return static_cast<int32_t>(std::clamp(c, -1.0e9f, 1.0e9f));
     }
     CellRange RangeAt(const Aabb& b, int level) const {
@@ -142,6 +142,9 @@ private:
     float cell_[kLevels] = {};
     float inverse_[kLevels] = {};
     float inverseY_[kLevels] = {};  // cells are taller than wide: worlds are mostly flat
+    // A height where layers of cells meet, a little below where most boxes start: boxes resting
+    // on a common ground then lie in one layer rather than straddling two.
+    float floorY_ = 0.0f;
     uint32_t mask_ = 0;
     uint32_t occupied_ = 0;  // bit per level that holds boxes
     std::vector<uint32_t> start_{0, 0};
@@ -275,6 +278,7 @@ void SpatialHash::QueryRay(const Vector3& origin, const Vector3& direction, floa
         if (!RayAabb(origin, inv, levelBounds_[l], maxT, t0, t1)) continue;
         const float cell = cell_[l];
         const float size[3] = {cell, cell * kHeightRatio, cell};
+        const float offset[3] = {0.0f, floorY_, 0.0f};
         // Roughly the cells the walk would visit; a sparse level is cheaper to test whole.
         const float estimate = (t1 - t0) / cell * 3.0f + 1.0f;
         if (!(estimate < static_cast<float>(levelItems_[l].size()))) {
@@ -297,11 +301,12 @@ void SpatialHash::QueryRay(const Vector3& origin, const Vector3& direction, floa
             c[a] = std::clamp(c[a], lo, hi);
             if (direction[a] > 0.0f) {
                 step[a] = 1;
-                next[a] = ((static_cast<float>(c[a]) + 1.0f) * size[a] - origin[a]) * inv[a];
+                next[a] = ((static_cast<float>(c[a]) + 1.0f) * size[a] + offset[a] - origin[a]) *
+                          inv[a];
                 delta[a] = size[a] * inv[a];
             } else if (direction[a] < 0.0f) {
                 step[a] = -1;
-                next[a] = (static_cast<float>(c[a]) * size[a] - origin[a]) * inv[a];
+                next[a] = (static_cast<float>(c[a]) * size[a] + offset[a] - origin[a]) * inv[a];
                 delta[a] = -size[a] * inv[a];
             } else {
                 step[a] = 0;
