@@ -423,7 +423,14 @@ void PhysicsWorld::BuildContacts() {
         const uint32_t count = candidateStart_[k + 1] - candidateStart_[k];
         if (count == 0 && rememberedCount == 0) continue;
         const Remembered* previous = remembered_.data() + slotRememberedBegin_[slot];
-        // In partner slot order, as the remembered pairs are.
+        // In partner slot order, as the remembered pairs are. A collider with many partners
+        // (the ground under a crowd, whose partners come in no particular order once pools
+        // have recycled their members a few times) gets a real sort; a handful are sorted in
+        // place.
+        if (count > 32) {
+            std::sort(others, others + count,
+                      [&](uint32_t x, uint32_t y) { return info_[x].slot < info_[y].slot; });
+        }
         for (uint32_t i = 1; i < count; ++i) {
             const uint32_t o = others[i];
             const uint32_t key = info_[o].slot;
