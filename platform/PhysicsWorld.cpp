@@ -398,14 +398,26 @@ void PhysicsWorld::FindCandidates(const PhysicsSettings& settings) {
 
 void PhysicsWorld::BuildContacts() {
     const auto n = static_cast<uint32_t>(colliders_.size());
-    // The pairs of each owner side by side (a counting sort by owner).
-    candidateStart_.assign(n + 2, 0);
+    // The pairs of each owner side by side, in partner slot order as the remembered pairs are:
+    // two stable counting sorts, by the partner's slot and then by owner. (Sorting each owner's
+    // partners in place would be quadratic for the ground under a crowd, whose partners come in
+    // no particular order once pools have recycled their members.)
+    const auto slots = static_cast<uint32_t>(slotGeneration_.size());
+    slotCount_.assign(slots + 1, 0);
     for (const uint64_t c : candidates_)
+        ++slotCount_[info_[static_cast<uint32_t>(c)].slot + 1];
+    for (uint32_t s = 0; s < slots; ++s)
+        slotCount_[s + 1] += slotCount_[s];
+    bySlot_.resize(candidates_.size());
+    for (const uint64_t c : candidates_)
+        bySlot_[slotCount_[info_[static_cast<uint32_t>(c)].slot]++] = c;
+    candidateStart_.assign(n + 2, 0);
+    for (const uint64_t c : bySlot_)
         ++candidateStart_[(c >> 32) + 2];
     for (uint32_t k = 0; k < n; ++k)
         candidateStart_[k + 2] += candidateStart_[k + 1];
-    candidateOther_.resize(candidates_.size());
-    for (const uint64_t c : candidates_)
+    candidateOther_.resize(bySlot_.size());
+    for (const uint64_t c : bySlot_)
         candidateOther_[candidateStart_[(c >> 32) + 1]++] = static_cast<uint32_t>(c);
 
     rememberedNext_.clear();
@@ -419,26 +431,10 @@ void PhysicsWorld::BuildContacts() {
     for (uint32_t k = 0; k < n; ++k) {
         const uint32_t slot = info_[k].slot;
         const uint32_t rememberedCount = slotRememberedCount_[slot];
-        uint32_t* others = candidateOther_.data() + candidateStart_[k];
+        const uint32_t* others = candidateOther_.data() + candidateStart_[k];
         const uint32_t count = candidateStart_[k + 1] - candidateStart_[k];
         if (count == 0 && rememberedCount == 0) continue;
         const Remembered* previous = remembered_.data() + slotRememberedBegin_[slot];
-        // In partner slot order, as the remembered pairs are. A collider with many partners
-        // (the ground under a crowd, whose partners come in no particular order once pools
-        // have recycled their members a few times) gets a real sort; a handful are sorted in
-        // place.
-        if (count > 32) {
-            std::sort(others, others + count,
-                      [&](uint32_t x, uint32_t y) { return info_[x].slot < info_[y].slot; });
-        }
-        for (uint32_t i = 1; i < count; ++i) {
-            const uint32_t o = others[i];
-            const uint32_t key = info_[o].slot;
-            uint32_t j = i;
-            for (; j > 0 && info_[others[j - 1]].slot > key; --j)
-                others[j] = others[j - 1];
-            others[j] = o;
-        }
         const auto begin = static_cast<uint32_t>(rememberedNext_.size());
         uint32_t p = 0;
         for (uint32_t i = 0; i < count; ++i) {
@@ -510,14 +506,34 @@ void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previou
         if (twoSided) colourMask_[bb] |= uint64_t{1} << shade;
     }
     const int colour = twoSided ? shade : kColours + shade;
-    coloured_[colour].push_back(
-        {ba, bb, n.x, n.y, n.z, contact.separation, 0.0f, movable ? 1.0f / k : 0.0f});
-    colouredCold_[colour].push_back({previous != nullptr ? previous->force : 0.0f, 0.0f,
-                                     static_cast<uint32_t>(contactExtras_.size()),
-                                     PairSize(ShapeSize(sa), ShapeSize(sb))});
-    contactExtras_.push_back({ca, cb, static_cast<uint32_t>(rememberedNext_.size()), contact.point,
-                              va - vb, (before & kTouching) != 0});
-    rememberedNext_.push_back({ib.slot, otherGeneration, 0.0f, 0});
+    // The records are written field by field: a whole record assembled on the stack and then
+    // copied stalls on reading back, as wide loads, what was just written in narrow stores.
+    Contact& c = coloured_[colour].emplace_back();
+    c.a = ba;
+    c.b = bb;
+    c.nx = n.x;
+    c.ny = n.y;
+    c.nz = n.z;
+    c.separation = contact.separation;
+    c.impulse = 0.0f;
+    c.massFactor = movable ? 1.0f / k : 0.0f;
+    ContactCold& cold = colouredCold_[colour].emplace_back();
+    cold.force = previous != nullptr ? previous->force : 0.0f;
+    cold.total = 0.0f;
+    cold.extra = static_cast<uint32_t>(contactExtras_.size());
+    cold.size = PairSize(ShapeSize(sa), ShapeSize(sb));
+    ContactExtra& extra = contactExtras_.emplace_back();
+    extra.colliderA = ca;
+    extra.colliderB = cb;
+    extra.remembered = static_cast<uint32_t>(rememberedNext_.size());
+    extra.point = contact.point;
+    extra.relativeVelocity = va - vb;
+    extra.wasTouching = (before & kTouching) != 0;
+    Remembered& remembered = rememberedNext_.emplace_back();
+    remembered.otherSlot = ib.slot;
+    remembered.otherGeneration = otherGeneration;
+    remembered.force = 0.0f;
+    remembered.flags = 0;
 }
 
 void PhysicsWorld::EndPair(uint32_t owner, const Remembered& previous) {

@@ -297,6 +297,8 @@ private:
     std::vector<Aabb> boxes_;
     std::vector<PairInfo> info_;
     std::vector<uint64_t> candidates_;  // owner (dense) << 32 | other (dense)
+    std::vector<uint32_t> slotCount_;
+    std::vector<uint64_t> bySlot_;
     std::vector<uint32_t> candidateStart_;
     std::vector<uint32_t> candidateOther_;
     std::vector<Remembered> remembered_, rememberedNext_;
