@@ -232,12 +232,11 @@ void PhysicsWorld::Step(float dt) {
     FinishContacts();
     PrepareQueries();
     ++stats_.steps;
-    stats_.boxTests = grid_.boxTests();
     stats_.candidates = static_cast<uint32_t>(candidates_.size());
     stats_.contacts = static_cast<uint32_t>(contactExtras_.size());
     stats_.bodies = static_cast<uint32_t>(bodies_.size());
     stats_.colliders = static_cast<uint32_t>(colliders_.size());
-    stats_.cellSize = grid_.baseCellSize();
+    stats_.cellSize = kCellFactor * typicalExtent_;
     Deliver();
 }
 
@@ -365,35 +364,175 @@ void PhysicsWorld::GatherColliders() {
         buildSlot_[k] = rec.slot;
         buildGeneration_[k] = slotGeneration_[rec.slot];
     }
-    float cell = 1.0f;
+    float extent = 1.0f / kCellFactor;
     if (sampled > 0) {
         std::nth_element(extents, extents + sampled / 2, extents + sampled);
-        // A little more than the typical extent: a typical collider covers one or two cells a
-        // side and shares them with few others.
-        cell = kCellFactor * extents[sampled / 2];
+        extent = extents[sampled / 2];
     }
-    grid_.Build(boxes_.data(), n, std::clamp(cell, 0.05f, 64.0f));
+    typicalExtent_ = std::clamp(extent, 0.04f, 48.0f);
+    // The query index follows the colliders the first time a query needs it.
+    queryIndexStale_ = true;
     pendingQuery_.clear();
+}
+
+// Two colliders whose boxes overlap become a candidate pair unless one of these rules parts
+// them; the collider of the lower slot owns the pair.
+bool PhysicsWorld::Admit(const PhysicsSettings& settings, uint32_t i, uint32_t j,
+                         uint64_t& pair) const {
+    const PairInfo& a = info_[i];
+    const PairInfo& b = info_[j];
+    if (a.body == b.body && a.body != static_cast<uint32_t>(bodies_.size()))
+        return false;  // two parts of one body
+    if ((settings.collides[a.layer] >> b.layer & 1u) == 0) return false;
+    const uint8_t either = a.flags | b.flags;
+    if ((either & kTrigger) != 0) {
+        if ((either & kHasBody) == 0) return false;  // triggers need a body on one side
+    } else if ((either & kDynamic) == 0) {
+        return false;  // nothing here can be pushed
+    }
+    const bool iOwns = a.slot < b.slot;
+    pair = iOwns ? (uint64_t{i} << 32 | j) : (uint64_t{j} << 32 | i);
+    return true;
 }
 
 void PhysicsWorld::FindCandidates(const PhysicsSettings& settings) {
     candidates_.clear();
-    const auto none = static_cast<uint32_t>(bodies_.size());
-    grid_.ForEachPair([&](uint32_t i, uint32_t j) {
-        const PairInfo& a = info_[i];
-        const PairInfo& b = info_[j];
-        if (a.body == b.body && a.body != none) return;  // two parts of one body
-        if ((settings.collides[a.layer] >> b.layer & 1u) == 0) return;
-        const uint8_t either = a.flags | b.flags;
-        if ((either & kTrigger) != 0) {
-            if ((either & kHasBody) == 0) return;  // triggers need a body on one side
-        } else if ((either & kDynamic) == 0) {
-            return;  // nothing here can be pushed
-        }
-        const bool iOwns = a.slot < b.slot;
-        const uint32_t owner = iOwns ? i : j, other = iOwns ? j : i;
-        candidates_.push_back(uint64_t{owner} << 32 | other);
+    if (!ReusePairs(settings)) FindPairs(settings);
+}
+
+void PhysicsWorld::FindPairs(const PhysicsSettings& settings) {
+    const auto n = static_cast<uint32_t>(colliders_.size());
+    skin_ = kSkin * typicalExtent_;
+    fat_.resize(n);
+    for (uint32_t k = 0; k < n; ++k) {
+        fat_[k].min = boxes_[k].min - Vector3(skin_);
+        fat_[k].max = boxes_[k].max + Vector3(skin_);
+    }
+    // A little more than the typical extent: a typical collider covers one or two cells a side
+    // and shares them with few others.
+    pairGrid_.Build(fat_.data(), n, kCellFactor * (typicalExtent_ + 2.0f * skin_));
+    cachedPairs_.clear();
+    uint64_t tests = 0;
+    pairGrid_.ForEachPair([&](uint32_t i, uint32_t j) {
+        uint64_t pair;
+        if (!Admit(settings, i, j, pair)) return;
+        cachedPairs_.push_back(pair);
+        ++tests;
+        if (Overlaps(boxes_[i], boxes_[j])) candidates_.push_back(pair);
     });
+    stats_.boxTests = pairGrid_.boxTests() + tests;
+    cachedInfo_ = info_;
+    cachedGeneration_ = buildGeneration_;
+    std::copy(std::begin(settings.collides), std::end(settings.collides), cachedCollides_);
+    pairsCached_ = true;
+}
+
+namespace {
+
+bool Inside(const Aabb& inner, const Aabb& outer) {
+    return (inner.min.x >= outer.min.x) & (inner.min.y >= outer.min.y) &
+           (inner.min.z >= outer.min.z) & (inner.max.x <= outer.max.x) &
+           (inner.max.y <= outer.max.y) & (inner.max.z <= outer.max.z);
+}
+
+Aabb Shifted(const Aabb& box, const Vector3& by) {
+    return {box.min + by, box.max + by};
+}
+
+}  // namespace
+
+// Pairs change slowly: most steps find them again among the pairs of the fat boxes (each box
+// grown by the skin) of an earlier step, which is far cheaper than looking them up anew. A
+// collider whose box is still inside its fat box "stays"; one whose box is inside its fat box
+// moved by the travel most dynamic colliders share since then (a crowd running along a road)
+// "moves"; any other is "loose". Boxes that overlap now overlap as fat boxes moved alike, so
+// the pairs among colliders that stay and among colliders that move are all in the cache; a
+// pair of one that stays and one that moves, and any pair of a loose one, is looked up in the
+// grid of the fat boxes. Once too many are loose, the pairs are found anew. The candidates are
+// exactly those a fresh search would find, so the simulation does not depend on the cache.
+bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
+    const auto n = static_cast<uint32_t>(colliders_.size());
+    stats_.pairsReused = false;
+    if (!reusePairs_ || !pairsCached_ || cachedInfo_.size() != n) return false;
+    if (!std::equal(std::begin(settings.collides), std::end(settings.collides), cachedCollides_))
+        return false;
+    for (uint32_t k = 0; k < n; ++k) {
+        const PairInfo& a = info_[k];
+        const PairInfo& b = cachedInfo_[k];
+        if (a.body != b.body || a.slot != b.slot || a.layer != b.layer || a.flags != b.flags ||
+            buildGeneration_[k] != cachedGeneration_[k])
+            return false;
+    }
+    // The travel shared by most dynamic colliders: the median shift of a sample, per axis.
+    float shifts[3][32];
+    int sampled = 0;
+    const uint32_t stride = std::max(1u, n / 32);
+    for (uint32_t k = 0; k < n && sampled < 32; k += stride) {
+        if ((info_[k].flags & kDynamic) == 0) continue;
+        const Vector3 shift = (boxes_[k].min + boxes_[k].max - fat_[k].min - fat_[k].max) * 0.5f;
+        if (!Finite(shift)) continue;
+        for (int a = 0; a < 3; ++a)
+            shifts[a][sampled] = shift[a];
+        ++sampled;
+    }
+    Vector3 travel(0.0f);
+    for (int a = 0; sampled > 0 && a < 3; ++a) {
+        std::nth_element(shifts[a], shifts[a] + sampled / 2, shifts[a] + sampled);
+        travel[a] = shifts[a][sampled / 2];
+    }
+    // A shared travel the skin still absorbs is no travel: whatever stays needs no look-up.
+    const bool shared = glm::length(travel) >= skin_;
+    const uint32_t maxLoose = 32 + n / 64;
+    placing_.resize(n);
+    staying_.clear();
+    loose_.clear();
+    for (uint32_t k = 0; k < n; ++k) {
+        if (Inside(boxes_[k], fat_[k])) {
+            placing_[k] = kStays;
+            staying_.push_back(k);
+        } else if (shared && Inside(boxes_[k], Shifted(fat_[k], travel))) {
+            placing_[k] = kMoves;
+        } else {
+            // A broken box is left to the grid, which keeps it out of its cells.
+            if (!Finite(boxes_[k].min) || !Finite(boxes_[k].max)) return false;
+            placing_[k] = kLoose;
+            loose_.push_back(k);
+            if (loose_.size() > maxLoose) return false;
+        }
+    }
+    const uint64_t searched = pairGrid_.boxTests();  // it counts since it was built
+    uint64_t tests = cachedPairs_.size();
+    for (const uint64_t pair : cachedPairs_) {
+        const auto i = static_cast<uint32_t>(pair >> 32), j = static_cast<uint32_t>(pair);
+        const bool alike = (placing_[i] == placing_[j]) & (placing_[i] != kLoose);
+        if (alike && Overlaps(boxes_[i], boxes_[j])) candidates_.push_back(pair);
+    }
+    auto consider = [&](uint32_t i, uint32_t j) {
+        ++tests;
+        uint64_t pair;
+        if (Overlaps(boxes_[i], boxes_[j]) && Admit(settings, i, j, pair))
+            candidates_.push_back(pair);
+    };
+    // The grid holds the fat boxes where they were: a box that moved is looked for where it was.
+    auto lookUp = [&](uint32_t k, const Vector3& back, uint8_t placing) {
+        pairGrid_.QueryBox(Shifted(boxes_[k], back), [&](uint32_t i) {
+            if (placing_[i] == placing) consider(k, i);
+        });
+    };
+    if (shared) {
+        for (const uint32_t k : staying_)
+            lookUp(k, -travel, kMoves);
+    }
+    for (size_t v = 0; v < loose_.size(); ++v) {
+        const uint32_t k = loose_[v];
+        lookUp(k, Vector3(0.0f), kStays);
+        if (shared) lookUp(k, -travel, kMoves);
+        for (size_t w = v + 1; w < loose_.size(); ++w)
+            consider(k, loose_[w]);
+    }
+    stats_.boxTests = tests + (pairGrid_.boxTests() - searched);
+    stats_.pairsReused = true;
+    return true;
 }
 
 void PhysicsWorld::BuildContacts() {
@@ -1090,6 +1229,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
             bestNormal = normal;
         }
     };
+    PrepareQueryIndex();
     grid_.QueryRay(origin, dir, best, [&](uint32_t i, float& maxT) {
         if (Collider* c = QueryCandidate(i)) test(c);
         maxT = best;
@@ -1120,6 +1260,7 @@ void PhysicsWorld::Overlap(const WorldShape& query, int layerMask, bool hitTrigg
         ShapeContact contact;
         if (CollideShapes(query, shape, 0.0f, contact)) out.push_back(c);
     };
+    PrepareQueryIndex();
     grid_.QueryBox(ShapeBounds(query), [&](uint32_t i) {
         if (Collider* c = QueryCandidate(i)) test(c);
     });
@@ -1146,8 +1287,15 @@ void PhysicsWorld::SyncTransforms() {
         buildSlot_[k] = rec.slot;
         buildGeneration_[k] = slotGeneration_[rec.slot];
     }
-    grid_.Build(boxes_.data(), n, grid_.baseCellSize() > 0.0f ? grid_.baseCellSize() : 1.0f);
+    queryIndexStale_ = true;
     pendingQuery_.clear();
+}
+
+void PhysicsWorld::PrepareQueryIndex() {
+    if (!queryIndexStale_) return;
+    grid_.Build(boxes_.data(), static_cast<uint32_t>(boxes_.size()),
+                kCellFactor * typicalExtent_);
+    queryIndexStale_ = false;
 }
 
 }  // namespace detail

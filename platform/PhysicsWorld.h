@@ -108,6 +108,7 @@ public:
     // model errs on the safe side: packed crowds sink about half of this.
     static constexpr float kTargetSinkage = 0.2f;
     static constexpr float kCellFactor = 1.3f;          // grid cells per typical dynamic extent
+    static constexpr float kSkin = 0.25f;  // fat boxes grow by this share of the typical extent
     static constexpr float kContactDamping = 10.0f;     // damping ratio of the contact spring
     static constexpr float kMaxPushSpeed = 2.0f;        // overlaps part no faster than this
     static constexpr float kLoadMemory = 0.9f;          // per step: how slowly a past load fades
@@ -125,6 +126,7 @@ public:
         uint32_t colliders = 0;
         float cellSize = 0.0f;
         uint32_t substeps = 0;  // last step
+        bool pairsReused = false;  // last step: the pairs came from the cache (see ReusePairs)
     };
 
     // The world of this boot, made on first use (the engine must be running).
@@ -149,6 +151,9 @@ public:
     static Rigidbody* ResolveBody(const Collider* collider);
 
     const Stats& stats() const { return stats_; }
+    // Whether steps may find their pairs among an earlier step's (on by default). The pairs are
+    // the same either way; checks and benchmarks switch it off to compare.
+    void SetReusePairs(bool reuse) { reusePairs_ = reuse; }
 
 private:
     struct BodyRecord {
@@ -259,6 +264,10 @@ private:
     void GatherBodies(float dt, const Vector3& gravity);
     void GatherColliders();
     void FindCandidates(const PhysicsSettings& settings);
+    bool Admit(const PhysicsSettings& settings, uint32_t i, uint32_t j, uint64_t& pair) const;
+    void FindPairs(const PhysicsSettings& settings);
+    bool ReusePairs(const PhysicsSettings& settings);
+    void PrepareQueryIndex();
     void BuildContacts();
     void ProcessPair(uint32_t a, uint32_t b, const Remembered* previous);
     void EndPair(uint32_t owner, const Remembered& previous);
@@ -315,8 +324,26 @@ private:
     std::vector<uint64_t> colourMask_;  // per body: the colours its contacts took
     std::vector<Event> events_;
 
-    // The query index: the broad phase of the last step, by the colliders it was built from.
+    // The pairs of the fat boxes of an earlier step, and what they were found for (see
+    // ReusePairs).
+    static constexpr uint8_t kStays = 0, kMoves = 1, kLoose = 2;
+    float typicalExtent_ = 1.0f;  // of a dynamic collider's box
+    float skin_ = 0.0f;
+    SpatialHash pairGrid_;
+    std::vector<Aabb> fat_;
+    std::vector<uint64_t> cachedPairs_;  // owner (dense) << 32 | other (dense)
+    std::vector<PairInfo> cachedInfo_;
+    std::vector<uint32_t> cachedGeneration_;
+    uint32_t cachedCollides_[32] = {};
+    bool pairsCached_ = false;
+    bool reusePairs_ = true;
+    std::vector<uint8_t> placing_;
+    std::vector<uint32_t> staying_, loose_;
+
+    // The query index: the colliders of the last step where they got to, built when a query
+    // first needs it.
     SpatialHash grid_;
+    bool queryIndexStale_ = false;
     std::vector<uint32_t> buildSlot_, buildGeneration_;
     std::vector<uint64_t> pendingQuery_;  // slot << 32 | generation of colliders added since
 

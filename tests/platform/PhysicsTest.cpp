@@ -321,3 +321,110 @@ TEST_F(PhysicsTest, BadValuesAreRefusedWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs a crowd along a road, past a wall, through a trigger and across a kinematic sweeper,
+// and records where every body ends and what the trigger and the wall heard.
+class RoadRun : public Component {
+public:
+    GameObject* leader = nullptr;
+    std::vector<Rigidbody*> bodies;
+    void FixedUpdate() override {
+        // The crowd's centre runs along z; the members are pulled towards it.
+        leader->transform()->SetPosition(leader->transform()->position() + Vector3(0, 0, 0.2f));
+        const Vector3 centre = leader->transform()->position();
+        for (Rigidbody* b : bodies) {
+            Vector3 towards = centre - b->position();
+            towards.y = 0.0f;
+            b->AddForce(40.0f * towards, ForceMode::Acceleration);
+        }
+    }
+};
+
+class Ear : public Component {
+public:
+    int enters = 0, exits = 0, hits = 0;
+    void OnTriggerEnter(Collider*) override { ++enters; }
+    void OnTriggerExit(Collider*) override { ++exits; }
+    void OnCollisionEnter(const Collision&) override { ++hits; }
+};
+
+struct RoadRunResult {
+    std::vector<Vector3> positions;
+    int enters = 0, exits = 0, hits = 0, reused = 0;
+};
+
+RoadRunResult RunRoad(EngineHarness& h, bool reusePairs) {
+    GameObject* road = GameObject::Create("Road");
+    road->transform()->SetPosition({0.0f, -0.5f, 0.0f});
+    road->AddComponent<BoxCollider>()->SetSize({20.0f, 1.0f, 400.0f});
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({3.5f, 0.5f, 20.0f});
+    wall->AddComponent<BoxCollider>()->SetSize({2.0f, 1.0f, 6.0f});
+    Ear* wallEar = wall->AddComponent<Ear>();
+    GameObject* gate = GameObject::Create("Gate");
+    gate->transform()->SetPosition({-1.0f, 0.5f, 30.0f});
+    auto* gateBox = gate->AddComponent<BoxCollider>();
+    gateBox->SetSize({4.0f, 1.0f, 1.0f});
+    gateBox->SetIsTrigger(true);
+    Ear* gateEar = gate->AddComponent<Ear>();
+    GameObject* sweeper = GameObject::Create("Sweeper");
+    sweeper->transform()->SetPosition({-8.0f, 0.5f, 40.0f});
+    sweeper->AddComponent<SphereCollider>()->SetRadius(0.6f);
+    auto* sweep = sweeper->AddComponent<Rigidbody>();
+    sweep->SetIsKinematic(true);
+
+    GameObject* leader = GameObject::Create("Crowd");
+    auto* run = leader->AddComponent<RoadRun>();
+    run->leader = leader;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* go = GameObject::Create("Member");
+        go->transform()->SetPosition(
+            {0.6f * static_cast<float>(i % 15 - 7), 0.25f, 0.6f * static_cast<float>(i / 15 - 10)});
+        go->AddComponent<SphereCollider>()->SetRadius(0.25f);
+        run->bodies.push_back(go->AddComponent<Rigidbody>());
+    }
+    detail::PhysicsWorld::Get()->SetReusePairs(reusePairs);
+    RoadRunResult out;
+    for (int frame = 0; frame < 250; ++frame) {
+        if (frame == 120) {
+            // Members leave and one joins half-way.
+            for (int k = 0; k < 5; ++k) {
+                Object::Destroy(run->bodies.back()->gameObject());
+                run->bodies.pop_back();
+            }
+            GameObject* late = GameObject::Create("Late");
+            late->transform()->SetPosition(leader->transform()->position() + Vector3(0, 0.25f, -4));
+            late->AddComponent<SphereCollider>()->SetRadius(0.25f);
+            run->bodies.push_back(late->AddComponent<Rigidbody>());
+        }
+        sweep->MovePosition(sweeper->transform()->position() + Vector3(0.1f, 0.0f, 0.0f));
+        h.Step(1, kStep);
+        if (detail::PhysicsWorld::Current()->stats().pairsReused) ++out.reused;
+    }
+    for (Rigidbody* b : run->bodies)
+        out.positions.push_back(b->position());
+    out.enters = gateEar->enters;
+    out.exits = gateEar->exits;
+    out.hits = wallEar->hits;
+    return out;
+}
+
+}  // namespace
+
+TEST_F(PhysicsTest, StepsThatReuseEarlierPairsSimulateExactlyTheSame) {
+    const RoadRunResult fresh = RunRoad(h, false);
+    h.Restart();
+    const RoadRunResult reused = RunRoad(h, true);
+    EXPECT_EQ(fresh.reused, 0);
+    EXPECT_GT(reused.reused, 125);  // most steps found their pairs in the cache
+    ASSERT_EQ(fresh.positions.size(), reused.positions.size());
+    for (size_t i = 0; i < fresh.positions.size(); ++i)
+        ASSERT_EQ(fresh.positions[i], reused.positions[i]) << "member " << i;
+    EXPECT_GT(fresh.enters, 0);
+    EXPECT_GT(fresh.hits, 0);
+    EXPECT_EQ(reused.enters, fresh.enters);
+    EXPECT_EQ(reused.exits, fresh.exits);
+    EXPECT_EQ(reused.hits, fresh.hits);
+}
