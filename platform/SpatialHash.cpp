@@ -54,6 +54,7 @@ void SpatialHash::Build(const Aabb* boxes, uint32_t count, float baseCellSize) {
         inverse_[l] = 1.0f / cell_[l];
         inverseY_[l] = 1.0f / (cell_[l] * kHeightRatio);
         levelItems_[l].clear();
+        levelEntries_[l] = 0;
         levelBounds_[l] = {Vector3(std::numeric_limits<float>::max()),
                            Vector3(-std::numeric_limits<float>::max())};
     }
@@ -88,6 +89,7 @@ void SpatialHash::Build(const Aabb* boxes, uint32_t count, float baseCellSize) {
         levelBounds_[l].min = glm::min(levelBounds_[l].min, b.min);
         levelBounds_[l].max = glm::max(levelBounds_[l].max, b.max);
         total += cells;
+        levelEntries_[l] += cells;
     }
     for (int l = 0; l < kLevels; ++l) {
         if (occupied_ >> l & 1u) levelCells_[l] = RangeAt(levelBounds_[l], l);

@@ -152,6 +152,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<uint8_t> level_;
     std::vector<uint32_t> levelItems_[kLevels];
+    uint64_t levelEntries_[kLevels] = {};
     CellRange levelCells_[kLevels] = {};
     Aabb levelBounds_[kLevels];
     std::vector<uint32_t> huge_;
@@ -237,8 +238,12 @@ void SpatialHash::QueryBox(const Aabb& box, Visit&& visit) const {
         if ((occupied_ >> l & 1u) == 0) continue;
         const CellRange r = Clip(RangeAt(box, l), levelCells_[l]);
         if (Empty(r)) continue;
-        if (r.cells() >= levelItems_[l].size()) {
-            // Fewer boxes than cells to look at: test them all.
+        // The entries the cells would show, as the level holds them on average.
+        const double shown = static_cast<double>(r.cells()) *
+                             static_cast<double>(levelEntries_[l]) /
+                             static_cast<double>(levelCells_[l].cells());
+        if (shown >= static_cast<double>(levelItems_[l].size())) {
+            // The cells would show more entries than the level has boxes: test them all.
             for (const uint32_t i : levelItems_[l]) {
                 ++boxTests_;
                 if (Overlaps(box, boxes_[i])) visit(i);
