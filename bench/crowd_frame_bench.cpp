@@ -17,7 +17,8 @@
 // the pull), physics_ms (the physics step alone), update_ms (every Update), after_ms (routines,
 // tweens, pools, late updates, destroys, render), and physics_pct, the physics step's share of
 // the frame. steps_per_frame shows that every timed frame ran one physics step; substeps,
-// contacts and box_tests (broad-phase tests) are the physics world's own figures per step.
+// contacts and box_tests (broad-phase tests) are the physics world's own figures per step, and
+// reused_pct the share of steps that found their pairs among an earlier step's.
 // Targets, Release, one thread: at most 1 ms a frame at 1,000 and 5 ms at 5,000.
 #include <benchmark/benchmark.h>
 
@@ -103,7 +104,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     h.Step(kSettleFrames, kStep);
 
     double fixed = 0.0, physics = 0.0, update = 0.0, after = 0.0, total = 0.0;
-    double substeps = 0.0, contacts = 0.0, boxTests = 0.0;
+    double substeps = 0.0, contacts = 0.0, boxTests = 0.0, reused = 0.0;
     const detail::PhysicsWorld* world = detail::PhysicsWorld::Current();
     const uint64_t stepsBefore = Time::fixedStepCount();
     for (auto _ : state) {
@@ -121,6 +122,7 @@ void BM_CrowdFrame(benchmark::State& state) {
             substeps += world->stats().substeps;
             contacts += world->stats().contacts;
             boxTests += static_cast<double>(world->stats().boxTests);
+            reused += world->stats().pairsReused ? 1.0 : 0.0;
         }
     }
     const auto frames = static_cast<double>(state.iterations());
@@ -135,6 +137,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     state.counters["substeps"] = substeps / frames;
     state.counters["contacts"] = contacts / frames;
     state.counters["box_tests"] = boxTests / frames;
+    state.counters["reused_pct"] = 100.0 * reused / frames;
     if (visual->GetVisibleStickmanCount() != n || crowd->GetNumberOfStickman() != n)
         state.SkipWithError("the crowd lost stickmen during the run");
 }

@@ -482,6 +482,8 @@ bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
     }
     // A shared travel the skin still absorbs is no travel: whatever stays needs no look-up.
     const bool shared = glm::length(travel) >= skin_;
+    // Each loose collider costs two look-ups a step, which soon cost more than finding every
+    // pair anew.
     const uint32_t maxLoose = 32 + n / 64;
     placing_.resize(n);
     staying_.clear();
@@ -523,11 +525,18 @@ bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
         for (const uint32_t k : staying_)
             lookUp(k, -travel, kMoves);
     }
-    for (size_t v = 0; v < loose_.size(); ++v) {
-        const uint32_t k = loose_[v];
+    for (const uint32_t k : loose_) {
         lookUp(k, Vector3(0.0f), kStays);
         if (shared) lookUp(k, -travel, kMoves);
-        for (size_t w = v + 1; w < loose_.size(); ++w)
+    }
+    // Loose colliders among themselves: sorted by their boxes' left sides, each meets those
+    // that start before it ends.
+    std::sort(loose_.begin(), loose_.end(),
+              [&](uint32_t a, uint32_t b) { return boxes_[a].min.x < boxes_[b].min.x; });
+    for (size_t v = 0; v < loose_.size(); ++v) {
+        const uint32_t k = loose_[v];
+        const float right = boxes_[k].max.x;
+        for (size_t w = v + 1; w < loose_.size() && boxes_[loose_[w]].min.x <= right; ++w)
             consider(k, loose_[w]);
     }
     stats_.boxTests = tests + (pairGrid_.boxTests() - searched);
