@@ -14,7 +14,8 @@
 // the top-down equivalent: circles in the x-z plane, no gravity, the pull applied as a force.
 //
 // Counters: max_overlap_pct is the deepest overlap left between two bodies after the timed
-// steps, in percent of the radius. Budgets, Release, one thread: at most 2 ms per step at 3,000
+// steps, in percent of the radius; ours also shows its substeps and contacts in the last step
+// and reused_pct, the share of timed steps that found their pairs among an earlier step's. Budgets, Release, one thread: at most 2 ms per step at 3,000
 // bodies; at least 5 times as fast as Box2D at 1,000 and 3,000; overlap at most 25 %.
 #include <benchmark/benchmark.h>
 
@@ -130,8 +131,12 @@ void BM_Stickfolk(benchmark::State& state) {
     }
     h.Step(kSettleSteps, kStep);  // one physics step per frame of 0.02 s
 
-    for (auto _ : state)
+    const detail::PhysicsWorld* world = detail::PhysicsWorld::Current();
+    double reused = 0.0;
+    for (auto _ : state) {
         Engine::Frame(kStep);
+        if (world != nullptr && world->stats().pairsReused) reused += 1.0;
+    }
 
     std::vector<Vector2> positions;
     for (Rigidbody* body : pull->bodies) {
@@ -139,9 +144,10 @@ void BM_Stickfolk(benchmark::State& state) {
         positions.emplace_back(p.x, p.z);
     }
     Report(state, positions);
-    if (const detail::PhysicsWorld* world = detail::PhysicsWorld::Current()) {
+    if (world != nullptr) {
         state.counters["substeps"] = world->stats().substeps;
         state.counters["contacts"] = world->stats().contacts;
+        state.counters["reused_pct"] = 100.0 * reused / static_cast<double>(state.iterations());
     }
 }
 BENCHMARK(BM_Stickfolk)

@@ -16,8 +16,10 @@
 //
 // How a step works (Engine::Phase::FixedStep, after FixedUpdate):
 //  1. Bodies read their pose from their Transform; colliders build their world shapes.
-//  2. Broad phase: the spatial hash finds the pairs whose boxes (grown by what the bodies can
-//     cover in the step) overlap, filtered by the layer matrix.
+//  2. Broad phase: the pairs whose boxes (swept along the bodies' travel in the step and grown
+//     by what their accelerations may add) overlap, filtered by the layer matrix. Most steps
+//     find them among the pairs of an earlier step's fat boxes (see ReusePairs); otherwise the
+//     spatial hash finds them anew. Queries build their own index when they first need one.
 //  3. Narrow phase: each pair gets a contact (normal, separation, point). Pairs are kept per
 //     collider, sorted by the partner's slot, so this step's pairs are matched with the last
 //     step's by a merge: that tells enter from exit and finds the last step's force again.
