@@ -249,6 +249,12 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
     position_.resize(n + 1);
     kinematic_.resize(n + 1);
     for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(bodies_[i + 8].rigidbody);
+        if (i + 4 < n) {
+            const Rigidbody* ahead = bodies_[i + 4].rigidbody;
+            __builtin_prefetch(ahead->gameObject());
+            __builtin_prefetch(ahead->gameObject()->transform());
+        }
         Rigidbody* rb = bodies_[i].rigidbody;
         Transform* t = rb->gameObject()->transform();
         if (!rb->isKinematic_ && rb->hasMoveTarget_) {
@@ -327,6 +333,13 @@ void PhysicsWorld::GatherColliders() {
     // Every k-th dynamic collider tells the typical size; a few large ones do not sway a median.
     uint32_t dynamicCount = 0;
     for (uint32_t k = 0; k < n; ++k) {
+        // A crowd's objects lie all over the heap: ask for the ones a few colliders ahead early.
+        if (k + 8 < n) __builtin_prefetch(colliders_[k + 8].collider);
+        if (k + 4 < n) {
+            const Collider* ahead = colliders_[k + 4].collider;
+            __builtin_prefetch(ahead->gameObject());
+            __builtin_prefetch(ahead->gameObject()->transform());
+        }
         ColliderRecord& rec = colliders_[k];
         const Collider* c = rec.collider;
         const GameObject* go = c->gameObject();
