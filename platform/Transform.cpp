@@ -135,9 +135,13 @@ void Transform::MarkStale() {
 }
 
 void Transform::Rebuild() const {
-    Matrix4x4 local =
-        glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
-    local = glm::scale(local, localScale_);
+    // Translation, rotation and scale composed directly (the same numbers as multiplying the
+    // three matrices, for a fraction of the work).
+    Matrix4x4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vector4(localPosition_, 1.0f);
     if (const Transform* p = parent()) {
         localToWorld_ = p->localToWorldMatrix() * local;
         worldRotation_ = glm::normalize(p->rotation() * localRotation_);
