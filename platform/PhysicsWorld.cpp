@@ -434,6 +434,9 @@ void PhysicsWorld::FindPairs(const PhysicsSettings& settings) {
         if (Overlaps(boxes_[i], boxes_[j])) candidates_.push_back(pair);
     });
     stats_.boxTests = pairGrid_.boxTests() + tests;
+    // What finding the pairs anew costs, in box tests (a box entered counts as a few).
+    searchCost_ = stats_.boxTests + 4 * uint64_t{n};
+    looseCost_ = 0;
     cachedInfo_ = info_;
     cachedGeneration_ = buildGeneration_;
     std::copy(std::begin(settings.collides), std::end(settings.collides), cachedCollides_);
@@ -495,9 +498,10 @@ bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
     }
     // A shared travel the skin still absorbs is no travel: whatever stays needs no look-up.
     const bool shared = glm::length(travel) >= skin_;
-    // Each loose collider costs two look-ups a step, which soon cost more than finding every
-    // pair anew.
-    const uint32_t maxLoose = 32 + n / 64;
+    // Loose colliders cost look-ups every step. Once they have cost as much as finding the
+    // pairs anew would, the pairs are found anew; and never with more than this many loose.
+    if (looseCost_ > searchCost_) return false;
+    const uint32_t maxLoose = 32 + n / 8;
     placing_.resize(n);
     staying_.clear();
     loose_.clear();
@@ -538,6 +542,7 @@ bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
         for (const uint32_t k : staying_)
             lookUp(k, -travel, kMoves);
     }
+    const uint64_t beforeLoose = pairGrid_.boxTests() + tests;
     for (const uint32_t k : loose_) {
         lookUp(k, Vector3(0.0f), kStays);
         if (shared) lookUp(k, -travel, kMoves);
@@ -552,6 +557,7 @@ bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
         for (size_t w = v + 1; w < loose_.size() && boxes_[loose_[w]].min.x <= right; ++w)
             consider(k, loose_[w]);
     }
+    looseCost_ += pairGrid_.boxTests() + tests - beforeLoose + kLookUpCost * loose_.size();
     stats_.boxTests = tests + (pairGrid_.boxTests() - searched);
     stats_.pairsReused = true;
     return true;

@@ -340,6 +340,8 @@ private:
     bool pairsCached_ = false;
     bool reusePairs_ = true;
     std::vector<uint8_t> placing_;
+    uint64_t searchCost_ = 0, looseCost_ = 0;  // in box tests, see ReusePairs
+    static constexpr uint64_t kLookUpCost = 96;  // a look-up's own work, in box tests
     std::vector<uint32_t> staying_, loose_;
 
     // The query index: the colliders of the last step where they got to, built when a query
