@@ -464,8 +464,10 @@ Aabb Shifted(const Aabb& box, const Vector3& by) {
 // "moves"; any other is "loose". Boxes that overlap now overlap as fat boxes moved alike, so
 // the pairs among colliders that stay and among colliders that move are all in the cache; a
 // pair of one that stays and one that moves, and any pair of a loose one, is looked up in the
-// grid of the fat boxes. Once too many are loose, the pairs are found anew. The candidates are
-// exactly those a fresh search would find, so the simulation does not depend on the cache.
+// grid of the fat boxes. Once the loose ones have cost as much as a fresh search, or too many
+// are loose, or the colliders, their bodies, layers or kinds or the layer matrix changed, the
+// pairs are found anew. The candidates are exactly those a fresh search would find, so the
+// simulation does not depend on the cache.
 bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
     const auto n = static_cast<uint32_t>(colliders_.size());
     stats_.pairsReused = false;
