@@ -253,7 +253,10 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
         if (i + 4 < n) {
             const Rigidbody* ahead = bodies_[i + 4].rigidbody;
             __builtin_prefetch(ahead->gameObject());
-            __builtin_prefetch(ahead->gameObject()->transform());
+            const auto* line = reinterpret_cast<const char*>(ahead->gameObject()->transform());
+            __builtin_prefetch(line);
+            __builtin_prefetch(line + 64);
+            __builtin_prefetch(line + 128);
         }
         Rigidbody* rb = bodies_[i].rigidbody;
         Transform* t = rb->gameObject()->transform();
@@ -338,7 +341,10 @@ void PhysicsWorld::GatherColliders() {
         if (k + 4 < n) {
             const Collider* ahead = colliders_[k + 4].collider;
             __builtin_prefetch(ahead->gameObject());
-            __builtin_prefetch(ahead->gameObject()->transform());
+            const auto* line = reinterpret_cast<const char*>(ahead->gameObject()->transform());
+            __builtin_prefetch(line);
+            __builtin_prefetch(line + 64);
+            __builtin_prefetch(line + 128);
         }
         ColliderRecord& rec = colliders_[k];
         const Collider* c = rec.collider;
