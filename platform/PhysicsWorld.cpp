@@ -87,6 +87,21 @@ void StoreColumns(Columns c, T* const records[4], size_t offset) {
 }
 #endif
 
+// A crowd's objects lie all over the heap: the loops over bodies and colliders ask for the
+// component of an entry a few ahead, and a little later for its object and the first lines of
+// its transform (where the matrices lie), while they work on this one.
+template <class Component>
+void PrefetchAhead(size_t i, size_t n, Component component) {
+    if (i + 8 < n) __builtin_prefetch(component(i + 8));
+    if (i + 4 >= n) return;
+    const GameObject* object = component(i + 4)->gameObject();
+    __builtin_prefetch(object);
+    const auto* line = reinterpret_cast<const char*>(object->transform());
+    __builtin_prefetch(line);
+    __builtin_prefetch(line + 64);
+    __builtin_prefetch(line + 128);
+}
+
 // The size that a contact's sinkage is measured against: the smaller shape, where a flat box
 // (a plane) does not count.
 float PairSize(float a, float b) {
@@ -249,15 +264,7 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
     position_.resize(n + 1);
     kinematic_.resize(n + 1);
     for (size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) __builtin_prefetch(bodies_[i + 8].rigidbody);
-        if (i + 4 < n) {
-            const Rigidbody* ahead = bodies_[i + 4].rigidbody;
-            __builtin_prefetch(ahead->gameObject());
-            const auto* line = reinterpret_cast<const char*>(ahead->gameObject()->transform());
-            __builtin_prefetch(line);
-            __builtin_prefetch(line + 64);
-            __builtin_prefetch(line + 128);
-        }
+        PrefetchAhead(i, n, [this](size_t j) { return bodies_[j].rigidbody; });
         Rigidbody* rb = bodies_[i].rigidbody;
         Transform* t = rb->gameObject()->transform();
         if (!rb->isKinematic_ && rb->hasMoveTarget_) {
@@ -336,16 +343,7 @@ void PhysicsWorld::GatherColliders() {
     // Every k-th dynamic collider tells the typical size; a few large ones do not sway a median.
     uint32_t dynamicCount = 0;
     for (uint32_t k = 0; k < n; ++k) {
-        // A crowd's objects lie all over the heap: ask for the ones a few colliders ahead early.
-        if (k + 8 < n) __builtin_prefetch(colliders_[k + 8].collider);
-        if (k + 4 < n) {
-            const Collider* ahead = colliders_[k + 4].collider;
-            __builtin_prefetch(ahead->gameObject());
-            const auto* line = reinterpret_cast<const char*>(ahead->gameObject()->transform());
-            __builtin_prefetch(line);
-            __builtin_prefetch(line + 64);
-            __builtin_prefetch(line + 128);
-        }
+        PrefetchAhead(k, n, [this](size_t j) { return colliders_[j].collider; });
         ColliderRecord& rec = colliders_[k];
         const Collider* c = rec.collider;
         const GameObject* go = c->gameObject();
