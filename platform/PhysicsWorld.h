@@ -308,7 +308,7 @@ private:
     std::vector<Aabb> boxes_;
     std::vector<PairInfo> info_;
     std::vector<uint64_t> candidates_;  // owner (dense) << 32 | other (dense)
-    std::vector<uint32_t> slotCount_;
+    std::vector<uint32_t> slotCount_;  // BuildContacts' sort by partner slot
     std::vector<uint64_t> bySlot_;
     std::vector<uint32_t> candidateStart_;
     std::vector<uint32_t> candidateOther_;
