@@ -352,7 +352,7 @@ public:
 
 struct RoadRunResult {
     std::vector<Vector3> positions;
-    int enters = 0, exits = 0, hits = 0, reused = 0;
+    int enters = 0, exits = 0, hits = 0, swept = 0, reused = 0;
 };
 
 RoadRunResult RunRoad(EngineHarness& h, bool reusePairs) {
@@ -370,10 +370,12 @@ RoadRunResult RunRoad(EngineHarness& h, bool reusePairs) {
     gateBox->SetIsTrigger(true);
     Ear* gateEar = gate->AddComponent<Ear>();
     GameObject* sweeper = GameObject::Create("Sweeper");
-    sweeper->transform()->SetPosition({-8.0f, 0.5f, 40.0f});
+    // It crosses the road just as the crowd runs by.
+    sweeper->transform()->SetPosition({-20.0f, 0.5f, 40.0f});
     sweeper->AddComponent<SphereCollider>()->SetRadius(0.6f);
     auto* sweep = sweeper->AddComponent<Rigidbody>();
     sweep->SetIsKinematic(true);
+    Ear* sweeperEar = sweeper->AddComponent<Ear>();
 
     GameObject* leader = GameObject::Create("Crowd");
     auto* run = leader->AddComponent<RoadRun>();
@@ -408,6 +410,7 @@ RoadRunResult RunRoad(EngineHarness& h, bool reusePairs) {
     out.enters = gateEar->enters;
     out.exits = gateEar->exits;
     out.hits = wallEar->hits;
+    out.swept = sweeperEar->hits;
     return out;
 }
 
@@ -427,4 +430,6 @@ TEST_F(PhysicsTest, StepsThatReuseEarlierPairsSimulateExactlyTheSame) {
     EXPECT_EQ(reused.enters, fresh.enters);
     EXPECT_EQ(reused.exits, fresh.exits);
     EXPECT_EQ(reused.hits, fresh.hits);
+    EXPECT_GT(fresh.swept, 0);
+    EXPECT_EQ(reused.swept, fresh.swept);
 }
