@@ -15,8 +15,9 @@
 //
 // Counters: max_overlap_pct is the deepest overlap left between two bodies after the timed
 // steps, in percent of the radius; ours also shows its substeps and contacts in the last step
-// and reused_pct, the share of timed steps that found their pairs among an earlier step's. Budgets, Release, one thread: at most 2 ms per step at 3,000
-// bodies; at least 5 times as fast as Box2D at 1,000 and 3,000; overlap at most 25 %.
+// and reused_pct, the share of timed steps that found their pairs among an earlier step's.
+// Budgets, Release, one thread: at most 2 ms per step at 3,000 bodies; at least 5 times as fast
+// as Box2D at 1,000 and 3,000; overlap at most 25 %.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -476,6 +476,9 @@ bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
     const auto n = static_cast<uint32_t>(colliders_.size());
     stats_.pairsReused = false;
     if (!reusePairs_ || !pairsCached_ || cachedInfo_.size() != n) return false;
+    // Loose colliders cost look-ups every step. Once they have cost as much as finding the
+    // pairs anew would, the pairs are found anew (and never with too many loose, below).
+    if (looseCost_ > searchCost_) return false;
     if (!std::equal(std::begin(settings.collides), std::end(settings.collides), cachedCollides_))
         return false;
     for (uint32_t k = 0; k < n; ++k) {
@@ -504,9 +507,6 @@ bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
     }
     // A shared travel the skin still absorbs is no travel: whatever stays needs no look-up.
     const bool shared = glm::length(travel) >= skin_;
-    // Loose colliders cost look-ups every step. Once they have cost as much as finding the
-    // pairs anew would, the pairs are found anew; and never with more than this many loose.
-    if (looseCost_ > searchCost_) return false;
     const uint32_t maxLoose = 32 + n / 8;
     placing_.resize(n);
     staying_.clear();
@@ -643,7 +643,7 @@ void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previou
     if (((ia.flags | ib.flags) & kTrigger) != 0) {
         // Judged after the solve, where the bodies got to (FinishTriggers).
         triggers_.push_back({a, b, static_cast<uint32_t>(rememberedNext_.size()), before});
-        rememberedNext_.push_back({ib.slot, otherGeneration, 0.0f, 0});
+        Remember(ib.slot, otherGeneration);
         return;
     }
     // A pair that stopped being a trigger pair has left the trigger.
@@ -658,8 +658,8 @@ void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previou
     const Vector3 va = solverBodies_[ba].velocity(), vb = solverBodies_[bb].velocity();
     // Anything the two could close within the step is a (speculative) contact: what their
     // relative velocity covers, and what their accelerations may add.
-    const float reach = glm::length(travel_[ba] - travel_[bb]) + reach_[ba] + reach_[bb] +
-                        2.0f * kContactOffset;
+    const float reach =
+        glm::length(travel_[ba] - travel_[bb]) + reach_[ba] + reach_[bb] + 2.0f * kContactOffset;
     ShapeContact contact;
     if (!CollideShapes(colliders_[ca].shape, colliders_[cb].shape, reach, contact)) return;
     const Vector3 n = contact.normal;
@@ -702,8 +702,14 @@ void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previou
     extra.point = contact.point;
     extra.relativeVelocity = va - vb;
     extra.wasTouching = (before & kTouching) != 0;
-    Remembered& remembered = rememberedNext_.emplace_back();
-    remembered.otherSlot = ib.slot;
+    Remember(ib.slot, otherGeneration);
+}
+
+// This step's record of a pair, under its owner; FinishTriggers and FinishContacts fill in how
+// it ended.
+void PhysicsWorld::Remember(uint32_t otherSlot, uint32_t otherGeneration) {
+    Remembered& remembered = rememberedNext_.emplace_back();  // field by field, as above
+    remembered.otherSlot = otherSlot;
     remembered.otherGeneration = otherGeneration;
     remembered.force = 0.0f;
     remembered.flags = 0;
@@ -1327,8 +1333,7 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::PrepareQueryIndex() {
     if (!queryIndexStale_) return;
-    grid_.Build(boxes_.data(), static_cast<uint32_t>(boxes_.size()),
-                kCellFactor * typicalExtent_);
+    grid_.Build(boxes_.data(), static_cast<uint32_t>(boxes_.size()), kCellFactor * typicalExtent_);
     queryIndexStale_ = false;
 }
 

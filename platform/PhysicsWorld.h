@@ -109,7 +109,7 @@ public:
     // (the smaller radius or half extent of the two shapes); the substeps follow from it. The
     // model errs on the safe side: packed crowds sink about half of this.
     static constexpr float kTargetSinkage = 0.2f;
-    static constexpr float kCellFactor = 1.3f;          // grid cells per typical dynamic extent
+    static constexpr float kCellFactor = 1.3f;  // grid cells per typical dynamic extent
     static constexpr float kSkin = 0.25f;  // fat boxes grow by this share of the typical extent
     static constexpr float kContactDamping = 10.0f;     // damping ratio of the contact spring
     static constexpr float kMaxPushSpeed = 2.0f;        // overlaps part no faster than this
@@ -127,7 +127,7 @@ public:
         uint32_t bodies = 0;
         uint32_t colliders = 0;
         float cellSize = 0.0f;
-        uint32_t substeps = 0;  // last step
+        uint32_t substeps = 0;     // last step
         bool pairsReused = false;  // last step: the pairs came from the cache (see ReusePairs)
     };
 
@@ -272,6 +272,7 @@ private:
     void PrepareQueryIndex();
     void BuildContacts();
     void ProcessPair(uint32_t a, uint32_t b, const Remembered* previous);
+    void Remember(uint32_t otherSlot, uint32_t otherGeneration);
     void EndPair(uint32_t owner, const Remembered& previous);
     void FinishTriggers();
     void FinishContact(const Contact& c, const ContactCold& cold);
@@ -302,13 +303,13 @@ private:
     // acceleration may.
     std::vector<Vector3> travel_;
     std::vector<float> reach_;
-    float load_ = 0.0f;         // the load the substeps are chosen for (see ChooseSubsteps)
+    float load_ = 0.0f;  // the load the substeps are chosen for (see ChooseSubsteps)
     int substeps_ = kMinSubsteps;
     std::vector<uint8_t> kinematic_;
     std::vector<Aabb> boxes_;
     std::vector<PairInfo> info_;
     std::vector<uint64_t> candidates_;  // owner (dense) << 32 | other (dense)
-    std::vector<uint32_t> slotCount_;  // BuildContacts' sort by partner slot
+    std::vector<uint32_t> slotCount_;   // BuildContacts' sort by partner slot
     std::vector<uint64_t> bySlot_;
     std::vector<uint32_t> candidateStart_;
     std::vector<uint32_t> candidateOther_;
@@ -340,7 +341,7 @@ private:
     bool pairsCached_ = false;
     bool reusePairs_ = true;
     std::vector<uint8_t> placing_;
-    uint64_t searchCost_ = 0, looseCost_ = 0;  // in box tests, see ReusePairs
+    uint64_t searchCost_ = 0, looseCost_ = 0;    // in box tests, see ReusePairs
     static constexpr uint64_t kLookUpCost = 96;  // a look-up's own work, in box tests
     std::vector<uint32_t> staying_, loose_;
 

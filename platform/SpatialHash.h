@@ -306,8 +306,8 @@ void SpatialHash::QueryRay(const Vector3& origin, const Vector3& direction, floa
             c[a] = std::clamp(c[a], lo, hi);
             if (direction[a] > 0.0f) {
                 step[a] = 1;
-                next[a] = ((static_cast<float>(c[a]) + 1.0f) * size[a] + offset[a] - origin[a]) *
-                          inv[a];
+                next[a] =
+                    ((static_cast<float>(c[a]) + 1.0f) * size[a] + offset[a] - origin[a]) * inv[a];
                 delta[a] = size[a] * inv[a];
             } else if (direction[a] < 0.0f) {
                 step[a] = -1;
