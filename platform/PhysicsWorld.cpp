@@ -811,7 +811,6 @@ void PhysicsWorld::Solve(float dt) {
         // Everything the loop reads is copied into locals first: the body updates are float
         // stores, which the compiler must otherwise assume could change any float it reads.
         SolverBody* __restrict const all = bodies;
-        SolverExtra* __restrict const more = extra;
         const float springKeep = keep, springBias = biasRate, closeRate = invH;
         const float softScale = massScale;
         for (Contact* __restrict c = begin; c != end; ++c, ++cold) {
@@ -853,22 +852,7 @@ void PhysicsWorld::Solve(float dt) {
                 bb.vz += wb * pz;
                 if (bb.frozen != 0) bb.KeepFrozen();
             }
-            if constexpr (!soft.value) {
-                // The relax pass ends the substep: what it settles on is given again at the
-                // start of the next one.
-                cold->total += total;
-                const float qx = nx * total, qy = ny * total, qz = nz * total;
-                SolverExtra& xa = more[ia];
-                xa.px -= qx;
-                xa.py -= qy;
-                xa.pz -= qz;
-                if constexpr (twoSided.value) {
-                    SolverExtra& xb = more[ib];
-                    xb.px += qx;
-                    xb.py += qy;
-                    xb.pz += qz;
-                }
-            }
+            if constexpr (!soft.value) cold->total += total;
         }
     };
     using Yes = std::true_type;
@@ -879,7 +863,6 @@ void PhysicsWorld::Solve(float dt) {
     // keep the processor busy where one would leave it waiting.
     auto pass4 = [&](Contact* begin, Contact* end, ContactCold* cold, auto twoSided, auto soft) {
         SolverBody* __restrict const all = bodies;
-        SolverExtra* __restrict const more = extra;
         const __m128 zero = _mm_setzero_ps();
         const __m128 springKeep = _mm_set1_ps(keep), springBias = _mm_set1_ps(biasRate);
         const __m128 closeRate = _mm_set1_ps(invH), softScale = _mm_set1_ps(massScale);
@@ -959,21 +942,8 @@ void PhysicsWorld::Solve(float dt) {
                 }
             }
             if constexpr (!soft.value) {
-                for (int l = 0; l < 4; ++l) {
-                    const float t = totals[l];
-                    cold[l].total += t;
-                    const float qx = c[l].nx * t, qy = c[l].ny * t, qz = c[l].nz * t;
-                    SolverExtra& xa = more[c[l].a];
-                    xa.px -= qx;
-                    xa.py -= qy;
-                    xa.pz -= qz;
-                    if constexpr (twoSided.value) {
-                        SolverExtra& xb = more[c[l].b];
-                        xb.px += qx;
-                        xb.py += qy;
-                        xb.pz += qz;
-                    }
-                }
+                for (int l = 0; l < 4; ++l)
+                    cold[l].total += totals[l];
             }
         }
         pass(c, end, cold, twoSided, soft);
@@ -1003,15 +973,31 @@ void PhysicsWorld::Solve(float dt) {
             }
         }
     };
+    // The velocity each body had before its contacts acted in the substep: what they gave it
+    // is the rest of its velocity at the end, the same as summing the impulses they ended with.
+    for (size_t i = 0; i < n; ++i) {
+        SolverBody& b = bodies[i];
+        SolverExtra& x = extra[i];
+        x.px = b.vx - b.w * x.px;
+        x.py = b.vy - b.w * x.py;
+        x.pz = b.vz - b.w * x.pz;
+    }
     for (int sub = 0; sub < substeps; ++sub) {
         for (size_t i = 0; i < n; ++i) {
             SolverBody& b = bodies[i];
             SolverExtra& x = extra[i];
-            b.vx = (b.vx + x.gx * h) * x.damping + b.w * x.px;
-            b.vy = (b.vy + x.gy * h) * x.damping + b.w * x.py;
-            b.vz = (b.vz + x.gz * h) * x.damping + b.w * x.pz;
+            // What the contacts gave in the last substep, they give again.
+            const float cx = b.vx - x.px, cy = b.vy - x.py, cz = b.vz - x.pz;
+            b.vx = (b.vx + x.gx * h) * x.damping;
+            b.vy = (b.vy + x.gy * h) * x.damping;
+            b.vz = (b.vz + x.gz * h) * x.damping;
+            x.px = b.vx;
+            x.py = b.vy;
+            x.pz = b.vz;
+            b.vx += cx;
+            b.vy += cy;
+            b.vz += cz;
             if (b.frozen != 0) b.KeepFrozen();
-            x.px = x.py = x.pz = 0.0f;
         }
         passes(Yes{});
         for (size_t i = 0; i <= n; ++i) {

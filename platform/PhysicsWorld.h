@@ -215,7 +215,9 @@ private:
     struct SolverExtra {
         float gx = 0, gy = 0, gz = 0;  // gravity and forces, as an acceleration
         float damping = 0;             // the drag, then the factor of one substep
-        float px = 0, py = 0, pz = 0;  // the contact impulses of the last substep, to give again
+        // First the impulses the contacts start the step with; then, in each substep, the
+        // velocity the body had before its contacts acted (see Solve).
+        float px = 0, py = 0, pz = 0;
     };
     // A contact as the passes see it, 32 bytes; the rest of it lies in ContactCold at the same
     // index of the parallel list.
