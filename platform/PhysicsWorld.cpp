@@ -87,6 +87,52 @@ void StoreColumns(Columns c, T* const records[4], size_t offset) {
 }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define STICKFOLK_EIGHT_WIDE 1
+// Whether this processor runs the eight-wide contact pass (asked once).
+bool EightWide() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+// Eight rows of eight floats (records of 32 bytes) as eight columns, in place.
+__attribute__((target("avx2"))) inline void Transpose8(__m256 r[8]) {
+    const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+    r[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+    r[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+    r[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+    r[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+    r[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+    r[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+    r[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+    r[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// The first four floats of eight records from four columns (x, y, z, w of each record).
+__attribute__((target("avx2"))) inline void StoreFirstFour(float* const rows[8], __m256 x,
+                                                           __m256 y, __m256 z, __m256 w) {
+    const __m256 t0 = _mm256_unpacklo_ps(x, y), t1 = _mm256_unpackhi_ps(x, y);
+    const __m256 t2 = _mm256_unpacklo_ps(z, w), t3 = _mm256_unpackhi_ps(z, w);
+    const __m256 r04 = _mm256_shuffle_ps(t0, t2, 0x44), r15 = _mm256_shuffle_ps(t0, t2, 0xEE);
+    const __m256 r26 = _mm256_shuffle_ps(t1, t3, 0x44), r37 = _mm256_shuffle_ps(t1, t3, 0xEE);
+    _mm_storeu_ps(rows[0], _mm256_castps256_ps128(r04));
+    _mm_storeu_ps(rows[1], _mm256_castps256_ps128(r15));
+    _mm_storeu_ps(rows[2], _mm256_castps256_ps128(r26));
+    _mm_storeu_ps(rows[3], _mm256_castps256_ps128(r37));
+    _mm_storeu_ps(rows[4], _mm256_extractf128_ps(r04, 1));
+    _mm_storeu_ps(rows[5], _mm256_extractf128_ps(r15, 1));
+    _mm_storeu_ps(rows[6], _mm256_extractf128_ps(r26, 1));
+    _mm_storeu_ps(rows[7], _mm256_extractf128_ps(r37, 1));
+}
+#endif
+
 // A crowd's objects lie all over the heap: the loops over bodies and colliders ask for the
 // component of an entry a few ahead, and a little later for its object and the first lines of
 // its transform (where the matrices lie), while they work on this one.
@@ -755,6 +801,102 @@ int PhysicsWorld::ChooseSubsteps(float dt) {
     return substeps_;
 }
 
+#if defined(STICKFOLK_EIGHT_WIDE)
+// The four-wide pass of Solve, eight wide: the same operations in the same order, lane by lane,
+// so that a step gives the same numbers on every processor. A contact and a body are 32 bytes
+// each, one row of eight floats, so eight of them turn into columns in one transpose.
+template <bool TwoSided, bool Soft>
+__attribute__((target("avx2"))) PhysicsWorld::Contact* PhysicsWorld::PassEight(
+    Contact* begin, Contact* end, ContactCold* cold, SolverBody* bodies,
+    const PassTuning& tuning) {
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 springKeep = _mm256_set1_ps(tuning.keep), springBias = _mm256_set1_ps(tuning.bias);
+    const __m256 closeRate = _mm256_set1_ps(tuning.closeRate);
+    const __m256 softScale = _mm256_set1_ps(tuning.softScale);
+    const __m256 maxPush = _mm256_set1_ps(kMaxPushSpeed);
+    Contact* c = begin;
+    for (; end - c >= 8; c += 8, cold += 8) {
+        __m256 contact[8], a[8], b[8];
+        float* va[8];
+        float* vb[8];
+        for (int l = 0; l < 8; ++l) {
+            contact[l] = _mm256_loadu_ps(reinterpret_cast<const float*>(c + l));
+            va[l] = reinterpret_cast<float*>(bodies + c[l].a);
+            vb[l] = reinterpret_cast<float*>(bodies + c[l].b);
+            a[l] = _mm256_load_ps(va[l]);
+            b[l] = _mm256_load_ps(vb[l]);
+        }
+        Transpose8(contact);
+        Transpose8(a);
+        Transpose8(b);
+        const __m256 nx = contact[2], ny = contact[3], nz = contact[4];
+        const __m256 separation = contact[5], impulse = contact[6], massFactor = contact[7];
+        const __m256 avx = a[0], avy = a[1], avz = a[2], aw = a[3];
+        const __m256 adx = a[4], ady = a[5], adz = a[6], af = a[7];
+        const __m256 bvx = b[0], bvy = b[1], bvz = b[2], bw = b[3];
+        const __m256 bdx = b[4], bdy = b[5], bdz = b[6], bf = b[7];
+        const __m256 sep = _mm256_add_ps(
+            separation, _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(nx, _mm256_sub_ps(bdx, adx)),
+                                                    _mm256_mul_ps(ny, _mm256_sub_ps(bdy, ady))),
+                                      _mm256_mul_ps(nz, _mm256_sub_ps(bdz, adz))));
+        const __m256 vn = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(nx, _mm256_sub_ps(bvx, avx)),
+                                                      _mm256_mul_ps(ny, _mm256_sub_ps(bvy, avy))),
+                                        _mm256_mul_ps(nz, _mm256_sub_ps(bvz, avz)));
+        __m256 total;
+        if constexpr (Soft) {
+            const __m256 softMass = _mm256_mul_ps(massFactor, softScale);
+            const __m256 spring = _mm256_sub_ps(
+                _mm256_mul_ps(impulse, springKeep),
+                _mm256_mul_ps(softMass, _mm256_add_ps(vn, _mm256_mul_ps(springBias, sep))));
+            const __m256 capped =
+                _mm256_sub_ps(impulse, _mm256_mul_ps(softMass, _mm256_sub_ps(vn, maxPush)));
+            const __m256 inside = _mm256_min_ps(spring, capped);
+            const __m256 apart = _mm256_sub_ps(
+                impulse,
+                _mm256_mul_ps(massFactor, _mm256_add_ps(vn, _mm256_mul_ps(sep, closeRate))));
+            const __m256 isApart = _mm256_cmp_ps(sep, zero, _CMP_GE_OQ);
+            total = _mm256_max_ps(_mm256_blendv_ps(inside, apart, isApart), zero);
+        } else {
+            total = _mm256_max_ps(
+                _mm256_sub_ps(impulse,
+                              _mm256_mul_ps(massFactor,
+                                            _mm256_add_ps(vn, _mm256_mul_ps(_mm256_max_ps(sep, zero),
+                                                                            closeRate)))),
+                zero);
+        }
+        alignas(32) float totals[8];
+        _mm256_store_ps(totals, total);
+        for (int l = 0; l < 8; ++l)
+            c[l].impulse = totals[l];
+        const __m256 change = _mm256_sub_ps(total, impulse);
+        const __m256 px = _mm256_mul_ps(nx, change), py = _mm256_mul_ps(ny, change),
+                     pz = _mm256_mul_ps(nz, change);
+        StoreFirstFour(va, _mm256_sub_ps(avx, _mm256_mul_ps(aw, px)),
+                       _mm256_sub_ps(avy, _mm256_mul_ps(aw, py)),
+                       _mm256_sub_ps(avz, _mm256_mul_ps(aw, pz)), aw);
+        if constexpr (TwoSided) {
+            StoreFirstFour(vb, _mm256_add_ps(bvx, _mm256_mul_ps(bw, px)),
+                           _mm256_add_ps(bvy, _mm256_mul_ps(bw, py)),
+                           _mm256_add_ps(bvz, _mm256_mul_ps(bw, pz)), bw);
+        }
+        // Frozen axes are rare: mend them after the fact, lane by lane (an integer test, as in
+        // the four-wide pass).
+        const __m256i frozen = _mm256_castps_si256(TwoSided ? _mm256_or_ps(af, bf) : af);
+        if (!_mm256_testz_si256(frozen, frozen)) {
+            for (int l = 0; l < 8; ++l) {
+                reinterpret_cast<SolverBody*>(va[l])->KeepFrozen();
+                if constexpr (TwoSided) reinterpret_cast<SolverBody*>(vb[l])->KeepFrozen();
+            }
+        }
+        if constexpr (!Soft) {
+            for (int l = 0; l < 8; ++l)
+                cold[l].total += totals[l];
+        }
+    }
+    return c;
+}
+#endif
+
 void PhysicsWorld::Solve(float dt) {
     static_assert(sizeof(Contact) == 32 && offsetof(Contact, nz) == 16,
                   "the four-wide pass reads a contact as two rows of four");
@@ -951,6 +1093,10 @@ void PhysicsWorld::Solve(float dt) {
 #else
     auto pass4 = pass;
 #endif
+#if defined(STICKFOLK_EIGHT_WIDE)
+    const bool eightWide = EightWide() && useEightWide_;
+    const PassTuning tuning{keep, biasRate, invH, massScale};
+#endif
     // Moving pairs colour by colour, then the contacts with immovable things.
     auto passes = [&](auto soft) {
         for (int k = 0; k < kLists; ++k) {
@@ -960,6 +1106,15 @@ void PhysicsWorld::Solve(float dt) {
             Contact* end = begin + list.size();
             ContactCold* cold = colouredCold_[k].data();
             const bool oneByOne = k == kColours - 1 || k == kLists - 1;
+#if defined(STICKFOLK_EIGHT_WIDE)
+            if (eightWide && !oneByOne) {
+                Contact* const wide = begin;
+                begin = k < kColours
+                            ? PassEight<true, soft.value>(begin, end, cold, bodies, tuning)
+                            : PassEight<false, soft.value>(begin, end, cold, bodies, tuning);
+                cold += begin - wide;
+            }
+#endif
             if (k < kColours) {
                 if (oneByOne) {
                     pass(begin, end, cold, Yes{}, soft);

@@ -156,6 +156,9 @@ public:
     // Whether steps may find their pairs among an earlier step's (on by default). The pairs are
     // the same either way; checks and benchmarks switch it off to compare.
     void SetReusePairs(bool reuse) { reusePairs_ = reuse; }
+    // Whether the contact solver may take eight contacts at a time where the processor can (on
+    // by default). The numbers are the same either way; checks switch it off to compare.
+    void SetEightWide(bool eightWide) { useEightWide_ = eightWide; }
 
 private:
     struct BodyRecord {
@@ -279,6 +282,17 @@ private:
     void FinishTriggers();
     void FinishContact(const Contact& c, const ContactCold& cold);
     int ChooseSubsteps(float dt);
+    // The constants of one substep's contact passes.
+    struct PassTuning {
+        float keep;       // of an impulse, what the spring keeps
+        float bias;       // the spring's push per unit of overlap
+        float closeRate;  // 1 / substep: a gap may close within the substep
+        float softScale;  // of the contact's mass, what the spring uses
+    };
+    // Eight contacts at a time, on processors that can (see Solve); returns where it stopped.
+    template <bool TwoSided, bool Soft>
+    static Contact* PassEight(Contact* begin, Contact* end, ContactCold* cold, SolverBody* bodies,
+                              const PassTuning& tuning);
     void Reach(uint32_t body, float dt);
     void Solve(float dt);
     void WriteBack(float dt);
@@ -342,6 +356,7 @@ private:
     uint32_t cachedCollides_[32] = {};
     bool pairsCached_ = false;
     bool reusePairs_ = true;
+    bool useEightWide_ = true;
     std::vector<uint8_t> placing_;
     uint64_t searchCost_ = 0, looseCost_ = 0;    // in box tests, see ReusePairs
     static constexpr uint64_t kLookUpCost = 96;  // a look-up's own work, in box tests

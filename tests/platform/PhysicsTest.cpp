@@ -355,7 +355,12 @@ struct RoadRunResult {
     int enters = 0, exits = 0, hits = 0, swept = 0, reused = 0;
 };
 
-RoadRunResult RunRoad(EngineHarness& h, bool reusePairs) {
+struct RoadRunOptions {
+    bool reusePairs = true;
+    bool eightWide = true;
+};
+
+RoadRunResult RunRoad(EngineHarness& h, RoadRunOptions options) {
     GameObject* road = GameObject::Create("Road");
     road->transform()->SetPosition({0.0f, -0.5f, 0.0f});
     road->AddComponent<BoxCollider>()->SetSize({20.0f, 1.0f, 400.0f});
@@ -385,9 +390,13 @@ RoadRunResult RunRoad(EngineHarness& h, bool reusePairs) {
         go->transform()->SetPosition(
             {0.6f * static_cast<float>(i % 15 - 7), 0.25f, 0.6f * static_cast<float>(i / 15 - 10)});
         go->AddComponent<SphereCollider>()->SetRadius(0.25f);
-        run->bodies.push_back(go->AddComponent<Rigidbody>());
+        auto* body = go->AddComponent<Rigidbody>();
+        // A few kept at their height: the solver mends frozen axes lane by lane.
+        if (i % 7 == 3) body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+        run->bodies.push_back(body);
     }
-    detail::PhysicsWorld::Get()->SetReusePairs(reusePairs);
+    detail::PhysicsWorld::Get()->SetReusePairs(options.reusePairs);
+    detail::PhysicsWorld::Get()->SetEightWide(options.eightWide);
     RoadRunResult out;
     for (int frame = 0; frame < 250; ++frame) {
         if (frame == 120) {
@@ -417,9 +426,9 @@ RoadRunResult RunRoad(EngineHarness& h, bool reusePairs) {
 }  // namespace
 
 TEST_F(PhysicsTest, StepsThatReuseEarlierPairsSimulateExactlyTheSame) {
-    const RoadRunResult fresh = RunRoad(h, false);
+    const RoadRunResult fresh = RunRoad(h, {.reusePairs = false});
     h.Restart();
-    const RoadRunResult reused = RunRoad(h, true);
+    const RoadRunResult reused = RunRoad(h, {.reusePairs = true});
     EXPECT_EQ(fresh.reused, 0);
     EXPECT_GT(reused.reused, 125);  // most steps found their pairs in the cache
     ASSERT_EQ(fresh.positions.size(), reused.positions.size());
@@ -432,4 +441,19 @@ TEST_F(PhysicsTest, StepsThatReuseEarlierPairsSimulateExactlyTheSame) {
     EXPECT_EQ(reused.hits, fresh.hits);
     EXPECT_GT(fresh.swept, 0);
     EXPECT_EQ(reused.swept, fresh.swept);
+}
+
+// Where the processor can, the solver takes eight contacts at a time; the numbers must not
+// depend on it.
+TEST_F(PhysicsTest, TheEightWideSolverSimulatesExactlyLikeTheFourWideOne) {
+    const RoadRunResult four = RunRoad(h, {.eightWide = false});
+    h.Restart();
+    const RoadRunResult eight = RunRoad(h, {.eightWide = true});
+    ASSERT_EQ(four.positions.size(), eight.positions.size());
+    for (size_t i = 0; i < four.positions.size(); ++i)
+        ASSERT_EQ(four.positions[i], eight.positions[i]) << "member " << i;
+    EXPECT_EQ(eight.enters, four.enters);
+    EXPECT_EQ(eight.exits, four.exits);
+    EXPECT_EQ(eight.hits, four.hits);
+    EXPECT_EQ(eight.swept, four.swept);
 }
