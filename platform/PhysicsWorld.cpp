@@ -226,7 +226,7 @@ void PhysicsWorld::AddCollider(Collider* collider) {
     const auto dense = static_cast<uint32_t>(colliders_.size());
     collider->index_.value = dense;
     collider->link_.dirty = true;
-    colliders_.push_back({collider, slot, WorldShape{}});
+    colliders_.push_back({collider, slot, 0.0f, WorldShape{}});
     slotDense_[slot] = dense;
     slotRememberedCount_[slot] = 0;
     pendingQuery_.push_back(uint64_t{slot} << 32 | slotGeneration_[slot]);
@@ -396,6 +396,7 @@ void PhysicsWorld::GatherColliders() {
         const Rigidbody* rb = ResolveBody(c);
         const uint32_t body = rb != nullptr ? rb->index_.value : none;
         c->BuildWorldShape(go->transform()->localToWorldMatrix(), rec.shape);
+        rec.size = ShapeSize(rec.shape);
         Aabb box = ShapeBounds(rec.shape);
         float margin = kContactOffset;
         uint8_t flags = c->isTrigger_ ? kTrigger : 0;
@@ -640,9 +641,9 @@ void PhysicsWorld::BuildContacts() {
         candidateOther_[candidateStart_[(c >> 32) + 1]++] = static_cast<uint32_t>(c);
 
     rememberedNext_.clear();
-    for (std::vector<Contact>& list : coloured_)
+    for (auto& list : coloured_)
         list.clear();
-    for (std::vector<ContactCold>& list : colouredCold_)
+    for (auto& list : colouredCold_)
         list.clear();
     contactExtras_.clear();
     triggers_.clear();
@@ -682,8 +683,6 @@ void PhysicsWorld::BuildContacts() {
 void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previous) {
     const PairInfo& ia = info_[a];
     const PairInfo& ib = info_[b];
-    const WorldShape& sa = colliders_[a].shape;
-    const WorldShape& sb = colliders_[b].shape;
     const uint8_t before = previous != nullptr ? previous->flags : 0;
     const uint32_t otherGeneration = slotGeneration_[ib.slot];
     if (((ia.flags | ib.flags) & kTrigger) != 0) {
@@ -740,7 +739,7 @@ void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previou
     cold.force = previous != nullptr ? previous->force : 0.0f;
     cold.total = 0.0f;
     cold.extra = static_cast<uint32_t>(contactExtras_.size());
-    cold.size = PairSize(ShapeSize(sa), ShapeSize(sb));
+    cold.size = PairSize(colliders_[a].size, colliders_[b].size);
     ContactExtra& extra = contactExtras_.emplace_back();
     extra.colliderA = ca;
     extra.colliderB = cb;
@@ -776,8 +775,8 @@ int PhysicsWorld::ChooseSubsteps(float dt) {
     // slowly, and the count follows it smoothly.
     float worst = 0.0f;
     for (int k = 0; k < kLists; ++k) {
-        const std::vector<Contact>& list = coloured_[k];
-        const std::vector<ContactCold>& cold = colouredCold_[k];
+        const auto& list = coloured_[k];
+        const auto& cold = colouredCold_[k];
         for (size_t i = 0; i < list.size(); ++i) {
             if (cold[i].force > 0.0f && list[i].massFactor > 0.0f)
                 worst = std::max(worst, cold[i].force / (list[i].massFactor * cold[i].size));
@@ -925,8 +924,8 @@ void PhysicsWorld::Solve(float dt) {
     // Last step's forces are the first guess of every substep: each substep starts by giving
     // the bodies the impulses that the contacts ended the previous substep with.
     for (int k = 0; k < kLists; ++k) {
-        std::vector<Contact>& list = coloured_[k];
-        std::vector<ContactCold>& cold = colouredCold_[k];
+        auto& list = coloured_[k];
+        auto& cold = colouredCold_[k];
         for (size_t i = 0; i < list.size(); ++i) {
             Contact& c = list[i];
             c.impulse = cold[i].force * h;
@@ -1100,7 +1099,7 @@ void PhysicsWorld::Solve(float dt) {
     // Moving pairs colour by colour, then the contacts with immovable things.
     auto passes = [&](auto soft) {
         for (int k = 0; k < kLists; ++k) {
-            std::vector<Contact>& list = coloured_[k];
+            auto& list = coloured_[k];
             if (list.empty()) continue;
             Contact* begin = list.data();
             Contact* end = begin + list.size();
@@ -1164,8 +1163,8 @@ void PhysicsWorld::Solve(float dt) {
         passes(No{});
     }
     for (int k = 0; k < kLists; ++k) {
-        std::vector<Contact>& list = coloured_[k];
-        std::vector<ContactCold>& cold = colouredCold_[k];
+        auto& list = coloured_[k];
+        auto& cold = colouredCold_[k];
         for (size_t i = 0; i < list.size(); ++i)
             cold[i].force = list[i].impulse * invH;
     }
@@ -1225,8 +1224,8 @@ void PhysicsWorld::FinishTriggers() {
 
 void PhysicsWorld::FinishContacts() {
     for (int k = 0; k < kLists; ++k) {
-        const std::vector<Contact>& list = coloured_[k];
-        const std::vector<ContactCold>& cold = colouredCold_[k];
+        const auto& list = coloured_[k];
+        const auto& cold = colouredCold_[k];
         for (size_t i = 0; i < list.size(); ++i)
             FinishContact(list[i], cold[i]);
     }

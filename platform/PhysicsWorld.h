@@ -46,7 +46,11 @@
 //     and no contact objects. Tiny (denormal) floats count as zero while solving.
 //  5. Poses go back to the Transforms; trigger pairs are judged where the bodies got to (a
 //     body moved into a gate enters it in the step that moved it); events are delivered.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/MathTypes.h"
@@ -98,6 +102,42 @@ struct PhysicsSettings {
     bool queriesHitTriggers = true;
 };
 PhysicsSettings& CurrentPhysicsSettings();
+
+// A growable array of plain records for the lists a step fills: like a vector, except that a
+// record added is left for the caller to fill in (not zeroed first) and clearing keeps the
+// memory, so that adding one is a compare and an increment.
+template <class T>
+class StepBuffer {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    T& emplace_back() {
+        if (size_ == capacity_) Grow();
+        return data_[size_++];
+    }
+    void clear() { size_ = 0; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return data_.get(); }
+    const T* data() const { return data_.get(); }
+    T& operator[](size_t i) { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
+    void swap(StepBuffer& other) {
+        data_.swap(other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+private:
+    void Grow() {
+        capacity_ = std::max<size_t>(64, capacity_ * 2);
+        std::unique_ptr<T[]> grown = std::make_unique_for_overwrite<T[]>(capacity_);
+        if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_ * sizeof(T));
+        data_ = std::move(grown);
+    }
+    std::unique_ptr<T[]> data_;
+    size_t size_ = 0, capacity_ = 0;
+};
 
 class PhysicsWorld {
 public:
@@ -167,6 +207,7 @@ private:
     struct ColliderRecord {
         Collider* collider;
         uint32_t slot;
+        float size;  // what a contact's sinkage is measured against (see ShapeSize)
         WorldShape shape;
     };
     // Per collider, for the broad phase filter.
@@ -329,8 +370,8 @@ private:
     std::vector<uint64_t> bySlot_;
     std::vector<uint32_t> candidateStart_;
     std::vector<uint32_t> candidateOther_;
-    std::vector<Remembered> remembered_, rememberedNext_;
-    std::vector<ContactExtra> contactExtras_;
+    StepBuffer<Remembered> remembered_, rememberedNext_;
+    StepBuffer<ContactExtra> contactExtras_;
     std::vector<PendingTrigger> triggers_;
     // Contacts by colour: in one colour list no two contacts touch the same moving body, so the
     // solver takes them four at a time. Lists [0, kColours) hold contacts between two moving
@@ -338,8 +379,8 @@ private:
     // the last list of each kind takes what has no colour left and is solved one by one.
     static constexpr int kColours = 32;
     static constexpr int kLists = 2 * kColours;
-    std::vector<Contact> coloured_[kLists];
-    std::vector<ContactCold> colouredCold_[kLists];
+    StepBuffer<Contact> coloured_[kLists];
+    StepBuffer<ContactCold> colouredCold_[kLists];
     std::vector<uint64_t> colourMask_;  // per body: the colours its contacts took
     std::vector<Event> events_;
 
