@@ -680,50 +680,77 @@ void PhysicsWorld::BuildContacts() {
     }
 }
 
-void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previous) {
-    const PairInfo& ia = info_[a];
-    const PairInfo& ib = info_[b];
-    const uint8_t before = previous != nullptr ? previous->flags : 0;
-    const uint32_t otherGeneration = slotGeneration_[ib.slot];
-    if (((ia.flags | ib.flags) & kTrigger) != 0) {
+// This step's record of a pair, under its owner; FinishTriggers and FinishContacts fill in how
+// it ended.
+inline void PhysicsWorld::Remember(uint32_t otherSlot, uint32_t otherGeneration) {
+    Remembered& remembered = rememberedNext_.emplace_back();  // field by field, as above
+    remembered.otherSlot = otherSlot;
+    remembered.otherGeneration = otherGeneration;
+    remembered.force = 0.0f;
+    remembered.flags = 0;
+}
+
+// A pair with a trigger, or one that just stopped being one: rare, so kept apart from the
+// contacts. True when the pair is done with.
+bool PhysicsWorld::ProcessTriggerPair(uint32_t a, uint32_t b, uint8_t before) {
+    const uint32_t otherSlot = info_[b].slot;
+    if (((info_[a].flags | info_[b].flags) & kTrigger) != 0) {
         // Judged after the solve, where the bodies got to (FinishTriggers).
         triggers_.push_back({a, b, static_cast<uint32_t>(rememberedNext_.size()), before});
-        Remember(ib.slot, otherGeneration);
-        return;
+        Remember(otherSlot, slotGeneration_[otherSlot]);
+        return true;
     }
     // A pair that stopped being a trigger pair has left the trigger.
-    if ((before & kOverlapping) != 0) PushEvent(EventKind::TriggerExit, a, b);
-    uint32_t ba = ia.body, bb = ib.body;
+    PushEvent(EventKind::TriggerExit, a, b);
+    return false;
+}
+
+void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previous) {
+    const uint8_t before = previous != nullptr ? previous->flags : 0;
+    if ((((info_[a].flags | info_[b].flags) & kTrigger) | (before & kOverlapping)) != 0) {
+        if (ProcessTriggerPair(a, b, before)) return;
+    }
+    // What the pair reads, taken once: the records written below include bytes, which the
+    // compiler must otherwise assume could change any of the arrays' pointers.
+    const uint8_t* const kinematic = kinematic_.data();
+    const SolverBody* const bodies = solverBodies_.data();
+    const ColliderRecord* const colliders = colliders_.data();
+    uint32_t ba = info_[a].body, bb = info_[b].body;
+    const uint32_t otherSlot = info_[b].slot;
+    const uint32_t otherGeneration = slotGeneration_[otherSlot];
     uint32_t ca = a, cb = b;
-    if (kinematic_[ba] != 0) {
+    if (kinematic[ba] != 0) {
         // The solver moves only the first body of a contact with something immovable.
         std::swap(ba, bb);
         std::swap(ca, cb);
     }
-    const Vector3 va = solverBodies_[ba].velocity(), vb = solverBodies_[bb].velocity();
+    const SolverBody& bodyA = bodies[ba];
+    const SolverBody& bodyB = bodies[bb];
     // Anything the two could close within the step is a (speculative) contact: what their
     // relative velocity covers, and what their accelerations may add.
     const float reach =
         glm::length(travel_[ba] - travel_[bb]) + reach_[ba] + reach_[bb] + 2.0f * kContactOffset;
     ShapeContact contact;
-    if (!CollideShapes(colliders_[ca].shape, colliders_[cb].shape, reach, contact)) return;
+    if (!CollideShapes(colliders[ca].shape, colliders[cb].shape, reach, contact)) return;
     const Vector3 n = contact.normal;
-    const float k = solverBodies_[ba].InverseMassAlong(n) + solverBodies_[bb].InverseMassAlong(n);
-    const bool movable = k > 1e-12f;
+    const float k = bodyA.InverseMassAlong(n) + bodyB.InverseMassAlong(n);
     // Gauss-Seidel over contacts in the order they are found would make each update wait for
     // the one before, which wrote the same body. Contacts are dealt out in colours instead, no
     // colour touching a moving body twice, so the updates of one colour are independent and the
-    // solver takes them four at a time. Contacts with immovable things are coloured by their
+    // solver takes them several at a time. Contacts with immovable things are coloured by their
     // moving body, solved after the others, and never write to the immovable side.
-    const bool twoSided = kinematic_[bb] == 0;
-    const uint64_t used = colourMask_[ba] | (twoSided ? colourMask_[bb] : 0);
+    uint64_t* const masks = colourMask_.data();
+    const bool twoSided = kinematic[bb] == 0;
+    const uint64_t used = masks[ba] | (twoSided ? masks[bb] : 0);
     const int free = std::countr_one(used);
     const int shade = free < kColours - 1 ? free : kColours - 1;  // the last: one by one
     if (shade < kColours - 1) {
-        colourMask_[ba] |= uint64_t{1} << shade;
-        if (twoSided) colourMask_[bb] |= uint64_t{1} << shade;
+        masks[ba] |= uint64_t{1} << shade;
+        if (twoSided) masks[bb] |= uint64_t{1} << shade;
     }
     const int colour = twoSided ? shade : kColours + shade;
+    const auto extraIndex = static_cast<uint32_t>(contactExtras_.size());
+    const auto rememberedIndex = static_cast<uint32_t>(rememberedNext_.size());
     // The records are written field by field: a whole record assembled on the stack and then
     // copied stalls on reading back, as wide loads, what was just written in narrow stores.
     Contact& c = coloured_[colour].emplace_back();
@@ -734,30 +761,20 @@ void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previou
     c.nz = n.z;
     c.separation = contact.separation;
     c.impulse = 0.0f;
-    c.massFactor = movable ? 1.0f / k : 0.0f;
+    c.massFactor = k > 1e-12f ? 1.0f / k : 0.0f;
     ContactCold& cold = colouredCold_[colour].emplace_back();
     cold.force = previous != nullptr ? previous->force : 0.0f;
     cold.total = 0.0f;
-    cold.extra = static_cast<uint32_t>(contactExtras_.size());
-    cold.size = PairSize(colliders_[a].size, colliders_[b].size);
+    cold.extra = extraIndex;
+    cold.size = PairSize(colliders[a].size, colliders[b].size);
     ContactExtra& extra = contactExtras_.emplace_back();
     extra.colliderA = ca;
     extra.colliderB = cb;
-    extra.remembered = static_cast<uint32_t>(rememberedNext_.size());
+    extra.remembered = rememberedIndex;
     extra.point = contact.point;
-    extra.relativeVelocity = va - vb;
+    extra.relativeVelocity = bodyA.velocity() - bodyB.velocity();
     extra.wasTouching = (before & kTouching) != 0;
-    Remember(ib.slot, otherGeneration);
-}
-
-// This step's record of a pair, under its owner; FinishTriggers and FinishContacts fill in how
-// it ended.
-void PhysicsWorld::Remember(uint32_t otherSlot, uint32_t otherGeneration) {
-    Remembered& remembered = rememberedNext_.emplace_back();  // field by field, as above
-    remembered.otherSlot = otherSlot;
-    remembered.otherGeneration = otherGeneration;
-    remembered.force = 0.0f;
-    remembered.flags = 0;
+    Remember(otherSlot, otherGeneration);
 }
 
 void PhysicsWorld::EndPair(uint32_t owner, const Remembered& previous) {

@@ -318,6 +318,7 @@ private:
     void PrepareQueryIndex();
     void BuildContacts();
     void ProcessPair(uint32_t a, uint32_t b, const Remembered* previous);
+    bool ProcessTriggerPair(uint32_t a, uint32_t b, uint8_t before);
     void Remember(uint32_t otherSlot, uint32_t otherGeneration);
     void EndPair(uint32_t owner, const Remembered& previous);
     void FinishTriggers();
