@@ -14,8 +14,10 @@
 // the top-down equivalent: circles in the x-z plane, no gravity, the pull applied as a force.
 //
 // Counters: max_overlap_pct is the deepest overlap left between two bodies after the timed
-// steps, in percent of the radius; ours also shows its substeps and contacts in the last step
-// and reused_pct, the share of timed steps that found their pairs among an earlier step's.
+// steps, in percent of the radius; ours also shows its substeps and contacts in the last step,
+// reused_pct, the share of timed steps that found their pairs among an earlier step's, and
+// rms_speed, how fast the bodies still move at the end (a settled crowd is nearly still; one
+// that jitters is not).
 // Budgets, Release, one thread: at most 2 ms per step at 3,000 bodies; at least 5 times as fast
 // as Box2D at 1,000 and 3,000; overlap at most 25 %.
 #include <benchmark/benchmark.h>
@@ -140,11 +142,15 @@ void BM_Stickfolk(benchmark::State& state) {
     }
 
     std::vector<Vector2> positions;
+    double squares = 0.0;
     for (Rigidbody* body : pull->bodies) {
         const Vector3 p = body->position();
         positions.emplace_back(p.x, p.z);
+        const Vector3 v = body->velocity();
+        squares += static_cast<double>(glm::dot(v, v));
     }
     Report(state, positions);
+    state.counters["rms_speed"] = std::sqrt(squares / static_cast<double>(n));
     if (world != nullptr) {
         state.counters["substeps"] = world->stats().substeps;
         state.counters["contacts"] = world->stats().contacts;
