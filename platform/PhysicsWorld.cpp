@@ -387,7 +387,8 @@ void PhysicsWorld::GatherColliders() {
     float extents[64];
     int sampled = 0;
     // Every k-th dynamic collider tells the typical size; a few large ones do not sway a median.
-    uint32_t dynamicCount = 0;
+    const uint32_t sampleEvery = std::max(1u, n / 64);
+    uint32_t sinceSample = 0;  // dynamic colliders since the last one sampled
     for (uint32_t k = 0; k < n; ++k) {
         PrefetchAhead(k, n, [this](size_t j) { return colliders_[j].collider; });
         ColliderRecord& rec = colliders_[k];
@@ -418,10 +419,9 @@ void PhysicsWorld::GatherColliders() {
             const Vector3 size = box.max - box.min;
             const float extent =
                 std::max(std::max(size.x, size.z), size.y / SpatialHash::kHeightRatio);
-            if (sampled < 64 && std::isfinite(extent)) {
-                if (dynamicCount % std::max(1u, n / 64) == 0) extents[sampled++] = extent;
-            }
-            ++dynamicCount;
+            if (sinceSample == 0 && sampled < 64 && std::isfinite(extent))
+                extents[sampled++] = extent;
+            if (++sinceSample == sampleEvery) sinceSample = 0;
         }
         boxes_[k] = box;
         info_[k] = {body, rec.slot, static_cast<uint8_t>(go->layer()), flags};
@@ -761,12 +761,14 @@ void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previou
     c.nz = n.z;
     c.separation = contact.separation;
     c.impulse = 0.0f;
-    c.massFactor = k > 1e-12f ? 1.0f / k : 0.0f;
+    const bool movable = k > 1e-12f;
+    c.massFactor = movable ? 1.0f / k : 0.0f;
     ContactCold& cold = colouredCold_[colour].emplace_back();
     cold.force = previous != nullptr ? previous->force : 0.0f;
     cold.total = 0.0f;
     cold.extra = extraIndex;
-    cold.size = PairSize(colliders[a].size, colliders[b].size);
+    // The sinkage is measured against the smaller shape.
+    cold.loadScale = movable ? k / PairSize(colliders[a].size, colliders[b].size) : 0.0f;
     ContactExtra& extra = contactExtras_.emplace_back();
     extra.colliderA = ca;
     extra.colliderB = cb;
@@ -791,13 +793,9 @@ int PhysicsWorld::ChooseSubsteps(float dt) {
     // out what a softer one let sink), so the load it is chosen for rises at once but fades
     // slowly, and the count follows it smoothly.
     float worst = 0.0f;
-    for (int k = 0; k < kLists; ++k) {
-        const auto& list = coloured_[k];
-        const auto& cold = colouredCold_[k];
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (cold[i].force > 0.0f && list[i].massFactor > 0.0f)
-                worst = std::max(worst, cold[i].force / (list[i].massFactor * cold[i].size));
-        }
+    for (const StepBuffer<ContactCold>& cold : colouredCold_) {
+        for (size_t i = 0; i < cold.size(); ++i)
+            worst = std::max(worst, cold[i].force * cold[i].loadScale);
     }
     load_ = std::max(worst, load_ * kLoadMemory);
     const float omega = std::sqrt(load_ / kTargetSinkage);

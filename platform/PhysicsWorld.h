@@ -277,7 +277,7 @@ private:
         float force;     // carried from the last step; this step's at the end
         float total;     // impulse over the whole step
         uint32_t extra;  // its ContactExtra
-        float size;      // what its sinkage is measured against (the smaller shape)
+        float loadScale;  // 1 / (mass factor * the size its sinkage is measured against)
     };
     struct ContactExtra {
         uint32_t colliderA, colliderB;
