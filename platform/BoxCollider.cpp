@@ -34,4 +34,5 @@ void BoxCollider::BuildWorldShape(const Matrix4x4& m, detail::WorldShape& out) c
         out.rotation[i] = length > 1e-12f ? column / length : Vector3(i == 0, i == 1, i == 2);
         out.halfExtents[i] = 0.5f * size_[i] * length;
     }
+    out.axisAligned = out.rotation == glm::mat3(1.0f);
 }

@@ -143,6 +143,15 @@ bool Balls(const Vector3& ca, float ra, const Vector3& cb, float rb, float maxSe
     return true;
 }
 
+// A world direction in a box's frame and back: most boxes are not rotated at all, and then the
+// products with the rotation would only give back what went in.
+Vector3 IntoBox(const WorldShape& box, const Vector3& v) {
+    return box.axisAligned ? v : glm::transpose(box.rotation) * v;
+}
+Vector3 OutOfBox(const WorldShape& box, const Vector3& v) {
+    return box.axisAligned ? v : box.rotation * v;
+}
+
 // Signed distance from a point (in the box's frame) to the box: negative inside.
 float BoxDistance(const Vector3& local, const Vector3& half) {
     const Vector3 q = glm::abs(local) - half;
@@ -154,7 +163,7 @@ float BoxDistance(const Vector3& local, const Vector3& half) {
 // A ball against a box: the contact from the ball towards the box.
 bool BallBox(const Vector3& c, float r, const WorldShape& box, float maxSeparation,
              ShapeContact& out) {
-    const Vector3 local = glm::transpose(box.rotation) * (c - box.center);
+    const Vector3 local = IntoBox(box, c - box.center);
     const Vector3& h = box.halfExtents;
     const Vector3 clamped = glm::clamp(local, -h, h);
     const Vector3 d = local - clamped;
@@ -165,8 +174,8 @@ bool BallBox(const Vector3& c, float r, const WorldShape& box, float maxSeparati
         const float dist = std::sqrt(dist2);
         out.separation = dist - r;
         if (out.separation >= maxSeparation) return false;
-        out.normal = -(box.rotation * (d / dist));  // from the ball into the box
-        const Vector3 surface = box.center + box.rotation * clamped;
+        out.normal = -OutOfBox(box, d / dist);  // from the ball into the box
+        const Vector3 surface = box.center + OutOfBox(box, clamped);
         out.point = surface - out.normal * (0.5f * out.separation);
         return true;
     }
@@ -183,15 +192,14 @@ bool BallBox(const Vector3& c, float r, const WorldShape& box, float maxSeparati
     Vector3 outward(0.0f);
     outward[axis] = local[axis] >= 0.0f ? 1.0f : -1.0f;
     out.separation = -(best + r);
-    out.normal = -(box.rotation * outward);
+    out.normal = -OutOfBox(box, outward);
     out.point = c;
     return true;
 }
 
 // The point of a segment deepest in (or nearest to) a box.
 Vector3 SegmentPointNearestBox(const Vector3& a, const Vector3& b, const WorldShape& box) {
-    const glm::mat3 toLocal = glm::transpose(box.rotation);
-    const Vector3 la = toLocal * (a - box.center), lb = toLocal * (b - box.center);
+    const Vector3 la = IntoBox(box, a - box.center), lb = IntoBox(box, b - box.center);
     const Vector3 d = lb - la;
     // A segment along one of the box's axes (an upright stickman over the road): the distance
     // grows with how far the point is from the box's middle along that axis alone, so the point
@@ -230,8 +238,8 @@ Vector3 SegmentPointNearestBox(const Vector3& a, const Vector3& b, const WorldSh
 }
 
 Vector3 ClosestOnBox(const WorldShape& box, const Vector3& p) {
-    const Vector3 local = glm::transpose(box.rotation) * (p - box.center);
-    return box.center + box.rotation * glm::clamp(local, -box.halfExtents, box.halfExtents);
+    const Vector3 local = IntoBox(box, p - box.center);
+    return box.center + OutOfBox(box, glm::clamp(local, -box.halfExtents, box.halfExtents));
 }
 
 // Separating axes of two boxes: the one of least overlap gives the contact.

@@ -74,6 +74,7 @@ struct WorldShape {
     float halfLength = 0.0f;         // capsule: half the segment between the two cap centres
     Vector3 halfExtents{0.0f};       // box
     glm::mat3 rotation{1.0f};        // box: its axes in world space, as columns
+    bool axisAligned = false;        // box: its rotation is exactly none (most roads and walls)
 };
 
 // Normal from shape a towards shape b; separation negative while they overlap; the point lies
