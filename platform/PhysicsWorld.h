@@ -244,6 +244,7 @@ private:
         }
         // The inverse mass that a push along unit `n` meets.
         float InverseMassAlong(const Vector3& n) const {
+            if (frozen == 0) return w;
             float free = 1.0f;
             if ((frozen & 1u) != 0) free -= n.x * n.x;
             if ((frozen & 2u) != 0) free -= n.y * n.y;
