@@ -39,8 +39,9 @@
 //     four for ordinary scenes up to what keeps the worst-loaded contact of a packed crowd
 //     sinking only a little. No restitution, no friction: stickmen slide and do not spin.
 //     Contacts are dealt out in colours (no colour touches a moving body twice), so that the
-//     updates of one colour are independent and are solved four at a time in SIMD lanes;
-//     contacts with immovable things are solved one-sided, after the others. Per contact and
+//     updates of one colour are independent and are solved four at a time in SIMD lanes (eight
+//     on processors with AVX2, with the same numbers); contacts with immovable things are solved
+//     one-sided, after the others. Per contact and
 //     pass this is a few dozen flops on 32-byte records (bodies are 32 bytes too, so a crowd
 //     stays in the nearer caches), with no allocation once the buffers have grown, no islands
 //     and no contact objects. Tiny (denormal) floats count as zero while solving.
@@ -147,8 +148,8 @@ public:
     static constexpr int kMinSubsteps = 4;
     static constexpr int kMaxSubsteps = 32;
     // How far the worst-loaded contact may sink, by the spring model, as a share of its size
-    // (the smaller radius or half extent of the two shapes); the substeps follow from it. The
-    // model errs on the safe side: packed crowds sink about half of this.
+    // (the smaller radius or half extent of the two shapes); the substeps follow from it. In a
+    // packed crowd the worst-loaded contact sinks about what the model says, the others less.
     static constexpr float kTargetSinkage = 0.2f;
     static constexpr float kCellFactor = 1.3f;  // grid cells per typical dynamic extent
     static constexpr float kSkin = 0.25f;  // fat boxes grow by this share of the typical extent
@@ -377,7 +378,7 @@ private:
     StepBuffer<ContactExtra> contactExtras_;
     std::vector<PendingTrigger> triggers_;
     // Contacts by colour: in one colour list no two contacts touch the same moving body, so the
-    // solver takes them four at a time. Lists [0, kColours) hold contacts between two moving
+    // solver takes them several at a time. Lists [0, kColours) hold contacts between two moving
     // bodies, [kColours, kLists) contacts with immovable things (only their first body moves);
     // the last list of each kind takes what has no colour left and is solved one by one.
     static constexpr int kColours = 32;
