@@ -683,7 +683,7 @@ void PhysicsWorld::BuildContacts() {
 // This step's record of a pair, under its owner; FinishTriggers and FinishContacts fill in how
 // it ended.
 inline void PhysicsWorld::Remember(uint32_t otherSlot, uint32_t otherGeneration) {
-    Remembered& remembered = rememberedNext_.emplace_back();  // field by field, as above
+    Remembered& remembered = rememberedNext_.emplace_back();  // field by field: see ProcessPair
     remembered.otherSlot = otherSlot;
     remembered.otherGeneration = otherGeneration;
     remembered.force = 0.0f;
