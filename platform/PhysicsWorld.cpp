@@ -705,7 +705,8 @@ bool PhysicsWorld::ProcessTriggerPair(uint32_t a, uint32_t b, uint8_t before) {
     return false;
 }
 
-void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b, const Remembered* previous) {
+[[gnu::always_inline]] inline void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b,
+                                                               const Remembered* previous) {
     const uint8_t before = previous != nullptr ? previous->flags : 0;
     if ((((info_[a].flags | info_[b].flags) & kTrigger) | (before & kOverlapping)) != 0) {
         if (ProcessTriggerPair(a, b, before)) return;
