@@ -116,8 +116,8 @@ __attribute__((target("avx2"))) inline void Transpose8(__m256 r[8]) {
 }
 
 // The first four floats of eight records from four columns (x, y, z, w of each record).
-__attribute__((target("avx2"))) inline void StoreFirstFour(float* const rows[8], __m256 x,
-                                                           __m256 y, __m256 z, __m256 w) {
+__attribute__((target("avx2"))) inline void StoreFirstFour(float* const rows[8], __m256 x, __m256 y,
+                                                           __m256 z, __m256 w) {
     const __m256 t0 = _mm256_unpacklo_ps(x, y), t1 = _mm256_unpackhi_ps(x, y);
     const __m256 t2 = _mm256_unpacklo_ps(z, w), t3 = _mm256_unpackhi_ps(z, w);
     const __m256 r04 = _mm256_shuffle_ps(t0, t2, 0x44), r15 = _mm256_shuffle_ps(t0, t2, 0xEE);
@@ -706,7 +706,7 @@ bool PhysicsWorld::ProcessTriggerPair(uint32_t a, uint32_t b, uint8_t before) {
 }
 
 [[gnu::always_inline]] inline void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b,
-                                                               const Remembered* previous) {
+                                                             const Remembered* previous) {
     const uint8_t before = previous != nullptr ? previous->flags : 0;
     if ((((info_[a].flags | info_[b].flags) & kTrigger) | (before & kOverlapping)) != 0) {
         if (ProcessTriggerPair(a, b, before)) return;
@@ -822,8 +822,7 @@ int PhysicsWorld::ChooseSubsteps(float dt) {
 // each, one row of eight floats, so eight of them turn into columns in one transpose.
 template <bool TwoSided, bool Soft>
 __attribute__((target("avx2"))) PhysicsWorld::Contact* PhysicsWorld::PassEight(
-    Contact* begin, Contact* end, ContactCold* cold, SolverBody* bodies,
-    const PassTuning& tuning) {
+    Contact* begin, Contact* end, ContactCold* cold, SolverBody* bodies, const PassTuning& tuning) {
     const __m256 zero = _mm256_setzero_ps();
     const __m256 springKeep = _mm256_set1_ps(tuning.keep), springBias = _mm256_set1_ps(tuning.bias);
     const __m256 closeRate = _mm256_set1_ps(tuning.closeRate);
@@ -873,10 +872,10 @@ __attribute__((target("avx2"))) PhysicsWorld::Contact* PhysicsWorld::PassEight(
             total = _mm256_max_ps(_mm256_blendv_ps(inside, apart, isApart), zero);
         } else {
             total = _mm256_max_ps(
-                _mm256_sub_ps(impulse,
-                              _mm256_mul_ps(massFactor,
-                                            _mm256_add_ps(vn, _mm256_mul_ps(_mm256_max_ps(sep, zero),
-                                                                            closeRate)))),
+                _mm256_sub_ps(
+                    impulse, _mm256_mul_ps(massFactor,
+                                           _mm256_add_ps(vn, _mm256_mul_ps(_mm256_max_ps(sep, zero),
+                                                                           closeRate)))),
                 zero);
         }
         alignas(32) float totals[8];

@@ -41,10 +41,10 @@
 //     Contacts are dealt out in colours (no colour touches a moving body twice), so that the
 //     updates of one colour are independent and are solved four at a time in SIMD lanes (eight
 //     on processors with AVX2, with the same numbers); contacts with immovable things are solved
-//     one-sided, after the others. Per contact and
-//     pass this is a few dozen flops on 32-byte records (bodies are 32 bytes too, so a crowd
-//     stays in the nearer caches), with no allocation once the buffers have grown, no islands
-//     and no contact objects. Tiny (denormal) floats count as zero while solving.
+//     one-sided, after the others. Per contact and pass this is a few dozen flops on 32-byte
+//     records (bodies are 32 bytes too, so a crowd stays in the nearer caches), with no
+//     allocation once the buffers have grown, no islands and no contact objects. Tiny
+//     (denormal) floats count as zero while solving.
 //  5. Poses go back to the Transforms; trigger pairs are judged where the bodies got to (a
 //     body moved into a gate enters it in the step that moved it); events are delivered.
 #include <algorithm>
@@ -277,9 +277,9 @@ private:
         Vector3 normal() const { return {nx, ny, nz}; }
     };
     struct ContactCold {
-        float force;     // carried from the last step; this step's at the end
-        float total;     // impulse over the whole step
-        uint32_t extra;  // its ContactExtra
+        float force;      // carried from the last step; this step's at the end
+        float total;      // impulse over the whole step
+        uint32_t extra;   // its ContactExtra
         float loadScale;  // 1 / (mass factor * the size its sinkage is measured against)
     };
     struct ContactExtra {
