@@ -789,16 +789,17 @@ void PhysicsWorld::EndPair(uint32_t owner, const Remembered& previous) {
 
 int PhysicsWorld::ChooseSubsteps(float dt) {
     // Soft contacts sink under load by force / (mass * stiffness^2), and a substep h allows a
-    // stiffness up to pi / (2 h): enough substeps that the worst-loaded contact sinks about
-    // kTargetSinkage of its size. Changing the stiffness moves a crowd (a stiffer spring pushes
-    // out what a softer one let sink), so the load it is chosen for rises at once but fades
-    // slowly, and the count follows it smoothly.
+    // stiffness up to pi / (2 h): enough substeps that the worst-loaded contact, the share of
+    // its load it carries as a preload aside (see Solve), sinks about kTargetSinkage of its
+    // size. Changing the stiffness moves a crowd (a stiffer spring pushes out what a softer one
+    // let sink), so the load it is chosen for rises at once but fades slowly, and the count
+    // follows it smoothly.
     float worst = 0.0f;
     for (const StepBuffer<ContactCold>& cold : colouredCold_) {
         for (size_t i = 0; i < cold.size(); ++i)
             worst = std::max(worst, cold[i].force * cold[i].loadScale);
     }
-    load_ = std::max(worst, load_ * kLoadMemory);
+    load_ = std::max(worst * (1.0f - kMaxPreload), load_ * kLoadMemory);
     const float omega = std::sqrt(load_ / kTargetSinkage);
     const float wanted = std::ceil(omega * dt / kOmegaH);
     int needed = kMinSubsteps;
@@ -822,14 +823,15 @@ int PhysicsWorld::ChooseSubsteps(float dt) {
 // each, one row of eight floats, so eight of them turn into columns in one transpose.
 template <bool TwoSided, bool Soft>
 __attribute__((target("avx2"))) PhysicsWorld::Contact* PhysicsWorld::PassEight(
-    Contact* begin, Contact* end, ContactCold* cold, SolverBody* bodies, const PassTuning& tuning) {
+    Contact* begin, Contact* end, ContactCold* cold, const float* keeps, SolverBody* bodies,
+    const PassTuning& tuning) {
     const __m256 zero = _mm256_setzero_ps();
-    const __m256 springKeep = _mm256_set1_ps(tuning.keep), springBias = _mm256_set1_ps(tuning.bias);
+    const __m256 springBias = _mm256_set1_ps(tuning.bias);
     const __m256 closeRate = _mm256_set1_ps(tuning.closeRate);
     const __m256 softScale = _mm256_set1_ps(tuning.softScale);
     const __m256 maxPush = _mm256_set1_ps(kMaxPushSpeed);
     Contact* c = begin;
-    for (; end - c >= 8; c += 8, cold += 8) {
+    for (; end - c >= 8; c += 8, cold += 8, keeps += 8) {
         __m256 contact[8], a[8], b[8];
         float* va[8];
         float* vb[8];
@@ -859,6 +861,7 @@ __attribute__((target("avx2"))) PhysicsWorld::Contact* PhysicsWorld::PassEight(
         __m256 total;
         if constexpr (Soft) {
             const __m256 softMass = _mm256_mul_ps(massFactor, softScale);
+            const __m256 springKeep = _mm256_loadu_ps(keeps);
             const __m256 spring = _mm256_sub_ps(
                 _mm256_mul_ps(impulse, springKeep),
                 _mm256_mul_ps(softMass, _mm256_add_ps(vn, _mm256_mul_ps(springBias, sep))));
@@ -938,11 +941,20 @@ void PhysicsWorld::Solve(float dt) {
     }
     // Last step's forces are the first guess of every substep: each substep starts by giving
     // the bodies the impulses that the contacts ended the previous substep with.
+    // The spring holds a load (force per mass factor and size) up to `held` sinking at most
+    // kTargetSinkage. A contact that carried more keeps that much more of its impulse from
+    // substep to substep, a preload (at most kMaxPreload of its load, see ChooseSubsteps): it
+    // sinks as if it carried only `held`.
+    const float held = omega * omega * kTargetSinkage;
     for (int k = 0; k < kLists; ++k) {
         auto& list = coloured_[k];
         auto& cold = colouredCold_[k];
+        springKeep_[k].resize(list.size());
+        float* keeps = springKeep_[k].data();
         for (size_t i = 0; i < list.size(); ++i) {
             Contact& c = list[i];
+            const float load = cold[i].force * cold[i].loadScale;
+            keeps[i] = load > held ? 1.0f - held / load * impulseScale : keep;
             c.impulse = cold[i].force * h;
             cold[i].total = 0.0f;
             SolverExtra& xa = extra[c.a];
@@ -963,13 +975,14 @@ void PhysicsWorld::Solve(float dt) {
     // the bodies, and the final impulses become the next substep's first guess. Clamps and
     // choices are written as selects: crowded contacts sit right at zero, where branches would
     // be mispredicted half the time.
-    auto pass = [&](Contact* begin, Contact* end, ContactCold* cold, auto twoSided, auto soft) {
+    auto pass = [&](Contact* begin, Contact* end, ContactCold* cold, const float* keeps,
+                    auto twoSided, auto soft) {
         // Everything the loop reads is copied into locals first: the body updates are float
         // stores, which the compiler must otherwise assume could change any float it reads.
         SolverBody* __restrict const all = bodies;
-        const float springKeep = keep, springBias = biasRate, closeRate = invH;
+        const float springBias = biasRate, closeRate = invH;
         const float softScale = massScale;
-        for (Contact* __restrict c = begin; c != end; ++c, ++cold) {
+        for (Contact* __restrict c = begin; c != end; ++c, ++cold, ++keeps) {
             const uint32_t ia = c->a, ib = c->b;
             const float nx = c->nx, ny = c->ny, nz = c->nz;
             const float impulse = c->impulse, massFactor = c->massFactor;
@@ -984,7 +997,7 @@ void PhysicsWorld::Solve(float dt) {
                 // the bias is the cap plus what holds the present impulse, which cancels the
                 // spring's leak exactly.)
                 const float softMass = massFactor * softScale;
-                const float spring = impulse * springKeep - softMass * (vn + springBias * s);
+                const float spring = impulse * *keeps - softMass * (vn + springBias * s);
                 const float capped = impulse - softMass * (vn - kMaxPushSpeed);
                 const float inside = spring - Positive(spring - capped);
                 const float apart = impulse - massFactor * (vn + s * closeRate);
@@ -1017,14 +1030,15 @@ void PhysicsWorld::Solve(float dt) {
     // Four contacts of one colour at once: the same arithmetic as `pass`, lane by lane. A
     // contact's update is a long chain of dependent operations, so four chains side by side
     // keep the processor busy where one would leave it waiting.
-    auto pass4 = [&](Contact* begin, Contact* end, ContactCold* cold, auto twoSided, auto soft) {
+    auto pass4 = [&](Contact* begin, Contact* end, ContactCold* cold, const float* keeps,
+                     auto twoSided, auto soft) {
         SolverBody* __restrict const all = bodies;
         const __m128 zero = _mm_setzero_ps();
-        const __m128 springKeep = _mm_set1_ps(keep), springBias = _mm_set1_ps(biasRate);
+        const __m128 springBias = _mm_set1_ps(biasRate);
         const __m128 closeRate = _mm_set1_ps(invH), softScale = _mm_set1_ps(massScale);
         const __m128 maxPush = _mm_set1_ps(kMaxPushSpeed);
         Contact* c = begin;
-        for (; end - c >= 4; c += 4, cold += 4) {
+        for (; end - c >= 4; c += 4, cold += 4, keeps += 4) {
             Contact* const four[4] = {c, c + 1, c + 2, c + 3};
             const Columns first = LoadColumns(four, offsetof(Contact, a));
             const Columns second = LoadColumns(four, offsetof(Contact, nz));
@@ -1051,6 +1065,7 @@ void PhysicsWorld::Solve(float dt) {
             __m128 total;
             if constexpr (soft.value) {
                 const __m128 softMass = _mm_mul_ps(massFactor, softScale);
+                const __m128 springKeep = _mm_loadu_ps(keeps);
                 const __m128 spring =
                     _mm_sub_ps(_mm_mul_ps(impulse, springKeep),
                                _mm_mul_ps(softMass, _mm_add_ps(vn, _mm_mul_ps(springBias, sep))));
@@ -1102,14 +1117,14 @@ void PhysicsWorld::Solve(float dt) {
                     cold[l].total += totals[l];
             }
         }
-        pass(c, end, cold, twoSided, soft);
+        pass(c, end, cold, keeps, twoSided, soft);
     };
 #else
     auto pass4 = pass;
 #endif
 #if defined(STICKFOLK_EIGHT_WIDE)
     const bool eightWide = EightWide() && useEightWide_;
-    const PassTuning tuning{keep, biasRate, invH, massScale};
+    const PassTuning tuning{biasRate, invH, massScale};
 #endif
     // Moving pairs colour by colour, then the contacts with immovable things.
     auto passes = [&](auto soft) {
@@ -1119,26 +1134,28 @@ void PhysicsWorld::Solve(float dt) {
             Contact* begin = list.data();
             Contact* end = begin + list.size();
             ContactCold* cold = colouredCold_[k].data();
+            const float* keeps = springKeep_[k].data();
             const bool oneByOne = k == kColours - 1 || k == kLists - 1;
 #if defined(STICKFOLK_EIGHT_WIDE)
             if (eightWide && !oneByOne) {
                 Contact* const wide = begin;
                 begin = k < kColours
-                            ? PassEight<true, soft.value>(begin, end, cold, bodies, tuning)
-                            : PassEight<false, soft.value>(begin, end, cold, bodies, tuning);
+                            ? PassEight<true, soft.value>(begin, end, cold, keeps, bodies, tuning)
+                            : PassEight<false, soft.value>(begin, end, cold, keeps, bodies, tuning);
                 cold += begin - wide;
+                keeps += begin - wide;
             }
 #endif
             if (k < kColours) {
                 if (oneByOne) {
-                    pass(begin, end, cold, Yes{}, soft);
+                    pass(begin, end, cold, keeps, Yes{}, soft);
                 } else {
-                    pass4(begin, end, cold, Yes{}, soft);
+                    pass4(begin, end, cold, keeps, Yes{}, soft);
                 }
             } else if (oneByOne) {
-                pass(begin, end, cold, No{}, soft);
+                pass(begin, end, cold, keeps, No{}, soft);
             } else {
-                pass4(begin, end, cold, No{}, soft);
+                pass4(begin, end, cold, keeps, No{}, soft);
             }
         }
     };

@@ -37,7 +37,11 @@
 //     calm under any load and sinks by force / (mass * stiffness^2). Substeps allow the stiffness
 //     (up to a quarter of the substep rate), so the number of substeps follows the load, from
 //     four for ordinary scenes up to what keeps the worst-loaded contact of a packed crowd
-//     sinking only a little. No restitution, no friction: stickmen slide and do not spin.
+//     sinking only a little. The loads of a pile are uneven: a few contacts on the chains of
+//     force through it carry several times what most do. Those carry part of their load over
+//     from substep to substep as a preload, like a rigid contact, and sink as if they carried
+//     only what the stiffness holds; the substeps are chosen for the share of the worst load
+//     left to the spring. No restitution, no friction: stickmen slide and do not spin.
 //     Contacts are dealt out in colours (no colour touches a moving body twice), so that the
 //     updates of one colour are independent and are solved four at a time in SIMD lanes (eight
 //     on processors with AVX2, with the same numbers); contacts with immovable things are solved
@@ -118,6 +122,12 @@ public:
         return data_[size_++];
     }
     void clear() { size_ = 0; }
+    // Makes it n records long, those added left for the caller to fill in.
+    void resize(size_t n) {
+        while (capacity_ < n)
+            Grow();
+        size_ = n;
+    }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     T* data() { return data_.get(); }
@@ -159,6 +169,9 @@ public:
     static constexpr float kAccelerationReach = 0.05f;  // see Reach
     // The contact spring's stiffness times the substep: a quarter of the substep rate.
     static constexpr float kOmegaH = 1.5707964f;
+    // The largest share of its load that a contact loaded beyond what the stiffness holds
+    // carries as a preload (see Solve). Much more, and the middle of a deep pile shivers.
+    static constexpr float kMaxPreload = 0.6f;
 
     struct Stats {
         uint64_t steps = 0;
@@ -329,15 +342,14 @@ private:
     int ChooseSubsteps(float dt);
     // The constants of one substep's contact passes.
     struct PassTuning {
-        float keep;       // of an impulse, what the spring keeps
         float bias;       // the spring's push per unit of overlap
         float closeRate;  // 1 / substep: a gap may close within the substep
         float softScale;  // of the contact's mass, what the spring uses
     };
     // Eight contacts at a time, on processors that can (see Solve); returns where it stopped.
     template <bool TwoSided, bool Soft>
-    static Contact* PassEight(Contact* begin, Contact* end, ContactCold* cold, SolverBody* bodies,
-                              const PassTuning& tuning);
+    static Contact* PassEight(Contact* begin, Contact* end, ContactCold* cold, const float* keeps,
+                              SolverBody* bodies, const PassTuning& tuning);
     void Reach(uint32_t body, float dt);
     void Solve(float dt);
     void WriteBack(float dt);
@@ -385,6 +397,8 @@ private:
     static constexpr int kLists = 2 * kColours;
     StepBuffer<Contact> coloured_[kLists];
     StepBuffer<ContactCold> colouredCold_[kLists];
+    // Per contact, parallel to coloured_: of its impulse, what its spring keeps (see Solve).
+    StepBuffer<float> springKeep_[kLists];
     std::vector<uint64_t> colourMask_;  // per body: the colours its contacts took
     std::vector<Event> events_;
 

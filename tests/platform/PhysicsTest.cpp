@@ -166,19 +166,25 @@ TEST_F(PhysicsTest, KinematicBodiesPushAndAreNotPushed) {
     EXPECT_LT(ball->position().x, -1.9f);
 }
 
-TEST_F(PhysicsTest, CrowdPullsIntoATightStillDisc) {
-    // Each of 400 stickmen pulled to the centre with 40 x its distance: a pile under a hundred
-    // times gravity at its rim, which must neither sink into itself nor boil.
+// Stickmen pulled to the centre with 40 x their distance: a pile under a hundred times gravity
+// at its rim, which must neither sink into itself nor boil.
+void ExpectATightStillDisc(EngineHarness& h, int count) {
     auto* pull = GameObject::Create("Crowd")->AddComponent<Pull>();
-    Ground();
-    for (int i = 0; i < 400; ++i) {
-        Rigidbody* body = Ball({0.6f * static_cast<float>(i % 20) - 5.7f, 0.25f,
-                                0.6f * static_cast<float>(i / 20) - 5.7f},
-                               0.25f);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0.0f, -0.5f, 0.0f});
+    ground->AddComponent<BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    const float corner = 0.3f * static_cast<float>(side - 1);
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = GameObject::Create("Stickman");
+        go->transform()->SetPosition({0.6f * static_cast<float>(i % side) - corner, 0.25f,
+                                      0.6f * static_cast<float>(i / side) - corner});
+        go->AddComponent<SphereCollider>()->SetRadius(0.25f);
+        auto* body = go->AddComponent<Rigidbody>();
         body->SetFreezeRotation(true);
         pull->bodies.push_back(body);
     }
-    h.Step(200, kStep);
+    h.Step(300, kStep);
 
     float deepest = 0.0f, fastest = 0.0f;
     for (size_t i = 0; i < pull->bodies.size(); ++i) {
@@ -188,12 +194,22 @@ TEST_F(PhysicsTest, CrowdPullsIntoATightStillDisc) {
             deepest = std::max(deepest, 0.5f - glm::distance(a, pull->bodies[j]->position()));
     }
     EXPECT_LT(deepest, 0.25f * 0.25f);
-    EXPECT_LT(fastest, 0.1f);
+    EXPECT_LT(fastest, 0.1f) << deepest;
     // Packed, not just piled up: the disc is about as small as discs of that size allow.
     float reach = 0.0f;
     for (Rigidbody* b : pull->bodies)
         reach = std::max(reach, glm::length(Vector2(b->position().x, b->position().z)));
-    EXPECT_LT(reach, 0.25f * std::sqrt(400.0f / 0.85f) + 0.5f);
+    EXPECT_LT(reach, 0.25f * std::sqrt(static_cast<float>(count) / 0.85f) + 0.5f);
+}
+
+TEST_F(PhysicsTest, CrowdPullsIntoATightStillDisc) {
+    ExpectATightStillDisc(h, 20 * 20);
+}
+
+TEST_F(PhysicsTest, ALargerCrowdsChainsOfForceHoldItAsTightAndStill) {
+    // The contacts on the chains of force through its middle carry several times what the
+    // others do, more than the substeps' stiffness holds.
+    ExpectATightStillDisc(h, 35 * 35);
 }
 
 TEST_F(PhysicsTest, AHeapOfNewStickmenSpreadsWithoutFlyingApart) {
