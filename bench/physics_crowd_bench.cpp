@@ -15,7 +15,8 @@
 //
 // Counters: max_overlap_pct is the deepest overlap left between two bodies after the timed
 // steps, in percent of the radius; ours also shows its substeps and contacts in the last step,
-// reused_pct, the share of timed steps that found their pairs among an earlier step's, and
+// reused_pct, the share of timed steps that found their pairs among an earlier step's, kept_pct,
+// the share that kept the last step's contacts, and
 // rms_speed, how fast the bodies still move at the end (a settled crowd is nearly still; one
 // that jitters is not).
 // Budgets, Release, one thread: at most 2 ms per step at 3,000 bodies; at least 5 times as fast
@@ -135,10 +136,11 @@ void BM_Stickfolk(benchmark::State& state) {
     h.Step(kSettleSteps, kStep);  // one physics step per frame of 0.02 s
 
     const detail::PhysicsWorld* world = detail::PhysicsWorld::Current();
-    double reused = 0.0;
+    double reused = 0.0, kept = 0.0;
     for (auto _ : state) {
         Engine::Frame(kStep);
         if (world != nullptr && world->stats().pairsReused) reused += 1.0;
+        if (world != nullptr && world->stats().contactsKept) kept += 1.0;
     }
 
     std::vector<Vector2> positions;
@@ -155,6 +157,7 @@ void BM_Stickfolk(benchmark::State& state) {
         state.counters["substeps"] = world->stats().substeps;
         state.counters["contacts"] = world->stats().contacts;
         state.counters["reused_pct"] = 100.0 * reused / static_cast<double>(state.iterations());
+        state.counters["kept_pct"] = 100.0 * kept / static_cast<double>(state.iterations());
     }
 }
 BENCHMARK(BM_Stickfolk)

@@ -399,7 +399,9 @@ void PhysicsWorld::GatherColliders() {
         c->BuildWorldShape(go->transform()->localToWorldMatrix(), rec.shape);
         rec.size = ShapeSize(rec.shape);
         Aabb box = ShapeBounds(rec.shape);
-        float margin = kContactOffset;
+        // Boxes reach one and a half contact offsets out: a contact may last until its pair is
+        // three offsets apart (see ContactReach).
+        float margin = 1.5f * kContactOffset;
         uint8_t flags = c->isTrigger_ ? kTrigger : 0;
         if (body != none) {
             flags |= kHasBody;
@@ -460,6 +462,8 @@ bool PhysicsWorld::Admit(const PhysicsSettings& settings, uint32_t i, uint32_t j
 }
 
 void PhysicsWorld::FindCandidates(const PhysicsSettings& settings) {
+    candidates_.swap(lastCandidates_);  // see KeepContacts
+    paired_.swap(lastPaired_);
     candidates_.clear();
     if (!ReusePairs(settings)) FindPairs(settings);
 }
@@ -617,6 +621,8 @@ bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
 }
 
 void PhysicsWorld::BuildContacts() {
+    stats_.contactsKept = KeepContacts();
+    if (stats_.contactsKept) return;
     const auto n = static_cast<uint32_t>(colliders_.size());
     // The pairs of each owner side by side, in partner slot order as the remembered pairs are:
     // two stable counting sorts, by the partner's slot and then by owner. (Sorting each owner's
@@ -628,17 +634,22 @@ void PhysicsWorld::BuildContacts() {
         ++slotCount_[info_[static_cast<uint32_t>(c)].slot + 1];
     for (uint32_t s = 0; s < slots; ++s)
         slotCount_[s + 1] += slotCount_[s];
-    bySlot_.resize(candidates_.size());
-    for (const uint64_t c : candidates_)
-        bySlot_[slotCount_[info_[static_cast<uint32_t>(c)].slot]++] = c;
+    // Each entry of the sorts is the owner and where the pair lies in candidates_.
+    const auto pairs = static_cast<uint32_t>(candidates_.size());
+    bySlot_.resize(pairs);
+    for (uint32_t i = 0; i < pairs; ++i) {
+        const uint64_t c = candidates_[i];
+        bySlot_[slotCount_[info_[static_cast<uint32_t>(c)].slot]++] = (c >> 32 << 32) | i;
+    }
     candidateStart_.assign(n + 2, 0);
     for (const uint64_t c : bySlot_)
         ++candidateStart_[(c >> 32) + 2];
     for (uint32_t k = 0; k < n; ++k)
         candidateStart_[k + 2] += candidateStart_[k + 1];
-    candidateOther_.resize(bySlot_.size());
+    candidateIndex_.resize(pairs);
     for (const uint64_t c : bySlot_)
-        candidateOther_[candidateStart_[(c >> 32) + 1]++] = static_cast<uint32_t>(c);
+        candidateIndex_[candidateStart_[(c >> 32) + 1]++] = static_cast<uint32_t>(c);
+    paired_.resize(pairs);
 
     rememberedNext_.clear();
     for (auto& list : coloured_)
@@ -651,14 +662,15 @@ void PhysicsWorld::BuildContacts() {
     for (uint32_t k = 0; k < n; ++k) {
         const uint32_t slot = info_[k].slot;
         const uint32_t rememberedCount = slotRememberedCount_[slot];
-        const uint32_t* others = candidateOther_.data() + candidateStart_[k];
+        const uint32_t* indices = candidateIndex_.data() + candidateStart_[k];
         const uint32_t count = candidateStart_[k + 1] - candidateStart_[k];
         if (count == 0 && rememberedCount == 0) continue;
         const Remembered* previous = remembered_.data() + slotRememberedBegin_[slot];
         const auto begin = static_cast<uint32_t>(rememberedNext_.size());
         uint32_t p = 0;
         for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t o = others[i];
+            const uint32_t index = indices[i];
+            const auto o = static_cast<uint32_t>(candidates_[index]);
             const uint32_t otherSlot = info_[o].slot;
             while (p < rememberedCount && previous[p].otherSlot < otherSlot)
                 EndPair(k, previous[p++]);
@@ -671,13 +683,103 @@ void PhysicsWorld::BuildContacts() {
                 }
                 ++p;
             }
-            ProcessPair(k, o, match);
+            paired_[index] = ProcessPair(k, o, match);
         }
         while (p < rememberedCount)
             EndPair(k, previous[p++]);
         slotRememberedBegin_[slot] = begin;
         slotRememberedCount_[slot] = static_cast<uint32_t>(rememberedNext_.size()) - begin;
     }
+    keepable_ = triggers_.empty();
+}
+
+// Where the last step's contacts are among this step's pairs again, in the same order, and
+// every other pair is still too far apart, this step's contacts are the last step's (same
+// colours, same records, same remembered pairs), with their geometry measured anew: that is
+// most steps of a crowd at rest.
+// What it writes is what BuildContacts would, so the simulation does not depend on it. The
+// last step must have had no trigger pairs: those are judged after the solve.
+bool PhysicsWorld::KeepContacts() {
+    if (!keepable_ || !stats_.pairsReused) return false;
+    // The pairs come in the order the cache keeps them, give or take a few that came or went
+    // (mostly pairs whose boxes just touch, too far apart to be contacts). Walking both steps'
+    // lists side by side, the last step's contacts must all come again, in the same order, and
+    // any other pair must be too far apart still.
+    const ColliderRecord* const colliders = colliders_.data();
+    const uint8_t* const kinematic = kinematic_.data();
+    const auto pairs = static_cast<uint32_t>(candidates_.size());
+    const size_t last = lastCandidates_.size();
+    paired_.resize(pairs);
+    size_t j = 0;
+    for (uint32_t i = 0; i < pairs; ++i) {
+        const uint64_t pair = candidates_[i];
+        while (j < last && lastCandidates_[j] != pair && lastPaired_[j] == 0)
+            ++j;  // a pair that was too far apart and went
+        if (j < last && lastCandidates_[j] == pair) {
+            paired_[i] = lastPaired_[j++];
+            if (paired_[i] != 0) continue;  // measured with the contacts below
+        } else {
+            paired_[i] = 0;  // a pair that came
+        }
+        // As ProcessPair looks at it.
+        auto ca = static_cast<uint32_t>(pair >> 32), cb = static_cast<uint32_t>(pair);
+        uint32_t ba = info_[ca].body, bb = info_[cb].body;
+        if (kinematic[ba] != 0) {
+            std::swap(ba, bb);
+            std::swap(ca, cb);
+        }
+        ShapeContact contact;
+        if (CollideShapes(colliders[ca].shape, colliders[cb].shape, ContactReach(ba, bb, false),
+                          contact))
+            return false;
+    }
+    while (j < last && lastPaired_[j] == 0)
+        ++j;
+    if (j != last) return false;  // a pair of the last step went
+    const SolverBody* const bodies = solverBodies_.data();
+    const Remembered* const remembered = remembered_.data();
+    for (int k = 0; k < kLists; ++k) {
+        Contact* const list = coloured_[k].data();
+        ContactCold* const cold = colouredCold_[k].data();
+        for (size_t i = 0; i < coloured_[k].size(); ++i) {
+            Contact& c = list[i];
+            ContactExtra& extra = contactExtras_[cold[i].extra];
+            ShapeContact contact;
+            if (!CollideShapes(colliders[extra.colliderA].shape, colliders[extra.colliderB].shape,
+                               ContactReach(c.a, c.b, true), contact))
+                return false;  // the rest is left for BuildContacts to write anew
+            const SolverBody& bodyA = bodies[c.a];
+            const SolverBody& bodyB = bodies[c.b];
+            const Vector3 n = contact.normal;
+            const float inverse = bodyA.InverseMassAlong(n) + bodyB.InverseMassAlong(n);
+            const bool movable = inverse > 1e-12f;
+            c.nx = n.x;
+            c.ny = n.y;
+            c.nz = n.z;
+            c.separation = contact.separation;
+            c.impulse = 0.0f;
+            c.massFactor = movable ? 1.0f / inverse : 0.0f;
+            cold[i].total = 0.0f;
+            cold[i].loadScale = movable ? inverse / PairSize(colliders[extra.colliderA].size,
+                                                             colliders[extra.colliderB].size)
+                                        : 0.0f;
+            extra.point = contact.point;
+            extra.relativeVelocity = bodyA.velocity() - bodyB.velocity();
+            extra.wasTouching = (remembered[extra.remembered].flags & kTouching) != 0;
+        }
+    }
+    // The pairs to remember are the last step's, one for one; FinishContacts updates them.
+    rememberedNext_.swap(remembered_);
+    return true;
+}
+
+// Anything two bodies could close within the step makes their shapes a (speculative) contact:
+// what their relative velocity covers, and what their accelerations may add. A contact lasts
+// until its pair is one contact offset further apart than that, so that pairs at the edge of
+// the reach do not come and go step by step.
+inline float PhysicsWorld::ContactReach(uint32_t a, uint32_t b, bool wasContact) const {
+    const float offsets = wasContact ? 3.0f * kContactOffset : 2.0f * kContactOffset;
+    return glm::length(travel_[a] - travel_[b]) + reach_[a] + reach_[b] + offsets;
 }
 
 // This step's record of a pair, under its owner; FinishTriggers and FinishContacts fill in how
@@ -705,11 +807,11 @@ bool PhysicsWorld::ProcessTriggerPair(uint32_t a, uint32_t b, uint8_t before) {
     return false;
 }
 
-[[gnu::always_inline]] inline void PhysicsWorld::ProcessPair(uint32_t a, uint32_t b,
+[[gnu::always_inline]] inline bool PhysicsWorld::ProcessPair(uint32_t a, uint32_t b,
                                                              const Remembered* previous) {
     const uint8_t before = previous != nullptr ? previous->flags : 0;
     if ((((info_[a].flags | info_[b].flags) & kTrigger) | (before & kOverlapping)) != 0) {
-        if (ProcessTriggerPair(a, b, before)) return;
+        if (ProcessTriggerPair(a, b, before)) return true;
     }
     // What the pair reads, taken once: the records written below include bytes, which the
     // compiler must otherwise assume could change any of the arrays' pointers.
@@ -727,12 +829,10 @@ bool PhysicsWorld::ProcessTriggerPair(uint32_t a, uint32_t b, uint8_t before) {
     }
     const SolverBody& bodyA = bodies[ba];
     const SolverBody& bodyB = bodies[bb];
-    // Anything the two could close within the step is a (speculative) contact: what their
-    // relative velocity covers, and what their accelerations may add.
-    const float reach =
-        glm::length(travel_[ba] - travel_[bb]) + reach_[ba] + reach_[bb] + 2.0f * kContactOffset;
     ShapeContact contact;
-    if (!CollideShapes(colliders[ca].shape, colliders[cb].shape, reach, contact)) return;
+    if (!CollideShapes(colliders[ca].shape, colliders[cb].shape,
+                       ContactReach(ba, bb, previous != nullptr), contact))
+        return false;
     const Vector3 n = contact.normal;
     const float k = bodyA.InverseMassAlong(n) + bodyB.InverseMassAlong(n);
     // Gauss-Seidel over contacts in the order they are found would make each update wait for
@@ -778,6 +878,7 @@ bool PhysicsWorld::ProcessTriggerPair(uint32_t a, uint32_t b, uint8_t before) {
     extra.relativeVelocity = bodyA.velocity() - bodyB.velocity();
     extra.wasTouching = (before & kTouching) != 0;
     Remember(otherSlot, otherGeneration);
+    return true;
 }
 
 void PhysicsWorld::EndPair(uint32_t owner, const Remembered& previous) {

@@ -23,6 +23,8 @@
 //  3. Narrow phase: each pair gets a contact (normal, separation, point). Pairs are kept per
 //     collider, sorted by the partner's slot, so this step's pairs are matched with the last
 //     step's by a merge: that tells enter from exit and finds the last step's force again.
+//     Where the contacts are the last step's, as in most steps of a crowd at rest, they are kept
+//     and only measured anew (see KeepContacts).
 //  4. Solver: soft contacts in substeps. Each substep applies gravity and forces, gives every
 //     contact the impulse it ended the last substep with, solves the contacts once (a stiff,
 //     heavily damped spring against overlap; bodies still apart may close their gap and no
@@ -132,6 +134,8 @@ public:
     bool empty() const { return size_ == 0; }
     T* data() { return data_.get(); }
     const T* data() const { return data_.get(); }
+    const T* begin() const { return data_.get(); }
+    const T* end() const { return data_.get() + size_; }
     T& operator[](size_t i) { return data_[i]; }
     const T& operator[](size_t i) const { return data_[i]; }
     void swap(StepBuffer& other) {
@@ -182,8 +186,9 @@ public:
         uint32_t bodies = 0;
         uint32_t colliders = 0;
         float cellSize = 0.0f;
-        uint32_t substeps = 0;     // last step
-        bool pairsReused = false;  // last step: the pairs came from the cache (see ReusePairs)
+        uint32_t substeps = 0;      // last step
+        bool pairsReused = false;   // last step: the pairs came from the cache (see ReusePairs)
+        bool contactsKept = false;  // last step: the contacts were the last step's (KeepContacts)
     };
 
     // The world of this boot, made on first use (the engine must be running).
@@ -333,7 +338,9 @@ private:
     bool ReusePairs(const PhysicsSettings& settings);
     void PrepareQueryIndex();
     void BuildContacts();
-    void ProcessPair(uint32_t a, uint32_t b, const Remembered* previous);
+    bool KeepContacts();
+    float ContactReach(uint32_t a, uint32_t b, bool wasContact) const;
+    bool ProcessPair(uint32_t a, uint32_t b, const Remembered* previous);
     bool ProcessTriggerPair(uint32_t a, uint32_t b, uint8_t before);
     void Remember(uint32_t otherSlot, uint32_t otherGeneration);
     void EndPair(uint32_t owner, const Remembered& previous);
@@ -381,11 +388,15 @@ private:
     std::vector<uint8_t> kinematic_;
     std::vector<Aabb> boxes_;
     std::vector<PairInfo> info_;
-    std::vector<uint64_t> candidates_;  // owner (dense) << 32 | other (dense)
-    std::vector<uint32_t> slotCount_;   // BuildContacts' sort by partner slot
+    std::vector<uint64_t> candidates_;      // owner (dense) << 32 | other (dense)
+    std::vector<uint8_t> paired_;           // per candidate: whether it is remembered (a contact)
+    std::vector<uint64_t> lastCandidates_;  // the last step's candidates_ and paired_, see
+    std::vector<uint8_t> lastPaired_;       // KeepContacts
+    bool keepable_ = false;                 // whether the last step's contacts may be kept
+    std::vector<uint32_t> slotCount_;       // BuildContacts' sort by partner slot
     std::vector<uint64_t> bySlot_;
     std::vector<uint32_t> candidateStart_;
-    std::vector<uint32_t> candidateOther_;
+    std::vector<uint32_t> candidateIndex_;
     StepBuffer<Remembered> remembered_, rememberedNext_;
     StepBuffer<ContactExtra> contactExtras_;
     std::vector<PendingTrigger> triggers_;
