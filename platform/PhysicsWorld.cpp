@@ -759,7 +759,6 @@ bool PhysicsWorld::KeepContacts() {
             c.separation = contact.separation;
             c.impulse = 0.0f;
             c.massFactor = movable ? 1.0f / inverse : 0.0f;
-            cold[i].total = 0.0f;
             cold[i].loadScale = movable ? inverse / PairSize(colliders[extra.colliderA].size,
                                                              colliders[extra.colliderB].size)
                                         : 0.0f;
@@ -866,7 +865,6 @@ bool PhysicsWorld::ProcessTriggerPair(uint32_t a, uint32_t b, uint8_t before) {
     c.massFactor = movable ? 1.0f / k : 0.0f;
     ContactCold& cold = colouredCold_[colour].emplace_back();
     cold.force = previous != nullptr ? previous->force : 0.0f;
-    cold.total = 0.0f;
     cold.extra = extraIndex;
     // The sinkage is measured against the smaller shape.
     cold.loadScale = movable ? k / PairSize(colliders[a].size, colliders[b].size) : 0.0f;
@@ -924,7 +922,7 @@ int PhysicsWorld::ChooseSubsteps(float dt) {
 // each, one row of eight floats, so eight of them turn into columns in one transpose.
 template <bool TwoSided, bool Soft>
 __attribute__((target("avx2"))) PhysicsWorld::Contact* PhysicsWorld::PassEight(
-    Contact* begin, Contact* end, ContactCold* cold, const float* keeps, SolverBody* bodies,
+    Contact* begin, Contact* end, float* sums, const float* keeps, SolverBody* bodies,
     const PassTuning& tuning) {
     const __m256 zero = _mm256_setzero_ps();
     const __m256 springBias = _mm256_set1_ps(tuning.bias);
@@ -932,7 +930,7 @@ __attribute__((target("avx2"))) PhysicsWorld::Contact* PhysicsWorld::PassEight(
     const __m256 softScale = _mm256_set1_ps(tuning.softScale);
     const __m256 maxPush = _mm256_set1_ps(kMaxPushSpeed);
     Contact* c = begin;
-    for (; end - c >= 8; c += 8, cold += 8, keeps += 8) {
+    for (; end - c >= 8; c += 8, sums += 8, keeps += 8) {
         __m256 contact[8], a[8], b[8];
         float* va[8];
         float* vb[8];
@@ -1007,8 +1005,7 @@ __attribute__((target("avx2"))) PhysicsWorld::Contact* PhysicsWorld::PassEight(
             }
         }
         if constexpr (!Soft) {
-            for (int l = 0; l < 8; ++l)
-                cold[l].total += totals[l];
+            _mm256_storeu_ps(sums, _mm256_add_ps(_mm256_loadu_ps(sums), total));
         }
     }
     return c;
@@ -1051,13 +1048,15 @@ void PhysicsWorld::Solve(float dt) {
         auto& list = coloured_[k];
         auto& cold = colouredCold_[k];
         springKeep_[k].resize(list.size());
+        stepImpulse_[k].resize(list.size());
         float* keeps = springKeep_[k].data();
+        float* sums = stepImpulse_[k].data();
         for (size_t i = 0; i < list.size(); ++i) {
             Contact& c = list[i];
             const float load = cold[i].force * cold[i].loadScale;
             keeps[i] = load > held ? 1.0f - held / load * impulseScale : keep;
             c.impulse = cold[i].force * h;
-            cold[i].total = 0.0f;
+            sums[i] = 0.0f;
             SolverExtra& xa = extra[c.a];
             SolverExtra& xb = extra[c.b];  // nothing reads the push of an immovable body
             xa.px -= c.nx * c.impulse;
@@ -1076,14 +1075,14 @@ void PhysicsWorld::Solve(float dt) {
     // the bodies, and the final impulses become the next substep's first guess. Clamps and
     // choices are written as selects: crowded contacts sit right at zero, where branches would
     // be mispredicted half the time.
-    auto pass = [&](Contact* begin, Contact* end, ContactCold* cold, const float* keeps,
-                    auto twoSided, auto soft) {
+    auto pass = [&](Contact* begin, Contact* end, float* sums, const float* keeps, auto twoSided,
+                    auto soft) {
         // Everything the loop reads is copied into locals first: the body updates are float
         // stores, which the compiler must otherwise assume could change any float it reads.
         SolverBody* __restrict const all = bodies;
         const float springBias = biasRate, closeRate = invH;
         const float softScale = massScale;
-        for (Contact* __restrict c = begin; c != end; ++c, ++cold, ++keeps) {
+        for (Contact* __restrict c = begin; c != end; ++c, ++sums, ++keeps) {
             const uint32_t ia = c->a, ib = c->b;
             const float nx = c->nx, ny = c->ny, nz = c->nz;
             const float impulse = c->impulse, massFactor = c->massFactor;
@@ -1122,7 +1121,7 @@ void PhysicsWorld::Solve(float dt) {
                 bb.vz += wb * pz;
                 if (bb.frozen != 0) bb.KeepFrozen();
             }
-            if constexpr (!soft.value) cold->total += total;
+            if constexpr (!soft.value) *sums += total;
         }
     };
     using Yes = std::true_type;
@@ -1131,15 +1130,15 @@ void PhysicsWorld::Solve(float dt) {
     // Four contacts of one colour at once: the same arithmetic as `pass`, lane by lane. A
     // contact's update is a long chain of dependent operations, so four chains side by side
     // keep the processor busy where one would leave it waiting.
-    auto pass4 = [&](Contact* begin, Contact* end, ContactCold* cold, const float* keeps,
-                     auto twoSided, auto soft) {
+    auto pass4 = [&](Contact* begin, Contact* end, float* sums, const float* keeps, auto twoSided,
+                     auto soft) {
         SolverBody* __restrict const all = bodies;
         const __m128 zero = _mm_setzero_ps();
         const __m128 springBias = _mm_set1_ps(biasRate);
         const __m128 closeRate = _mm_set1_ps(invH), softScale = _mm_set1_ps(massScale);
         const __m128 maxPush = _mm_set1_ps(kMaxPushSpeed);
         Contact* c = begin;
-        for (; end - c >= 4; c += 4, cold += 4, keeps += 4) {
+        for (; end - c >= 4; c += 4, sums += 4, keeps += 4) {
             Contact* const four[4] = {c, c + 1, c + 2, c + 3};
             const Columns first = LoadColumns(four, offsetof(Contact, a));
             const Columns second = LoadColumns(four, offsetof(Contact, nz));
@@ -1213,12 +1212,9 @@ void PhysicsWorld::Solve(float dt) {
                     if constexpr (twoSided.value) b[l]->KeepFrozen();
                 }
             }
-            if constexpr (!soft.value) {
-                for (int l = 0; l < 4; ++l)
-                    cold[l].total += totals[l];
-            }
+            if constexpr (!soft.value) _mm_storeu_ps(sums, _mm_add_ps(_mm_loadu_ps(sums), total));
         }
-        pass(c, end, cold, keeps, twoSided, soft);
+        pass(c, end, sums, keeps, twoSided, soft);
     };
 #else
     auto pass4 = pass;
@@ -1234,29 +1230,29 @@ void PhysicsWorld::Solve(float dt) {
             if (list.empty()) continue;
             Contact* begin = list.data();
             Contact* end = begin + list.size();
-            ContactCold* cold = colouredCold_[k].data();
+            float* sums = stepImpulse_[k].data();
             const float* keeps = springKeep_[k].data();
             const bool oneByOne = k == kColours - 1 || k == kLists - 1;
 #if defined(STICKFOLK_EIGHT_WIDE)
             if (eightWide && !oneByOne) {
                 Contact* const wide = begin;
                 begin = k < kColours
-                            ? PassEight<true, soft.value>(begin, end, cold, keeps, bodies, tuning)
-                            : PassEight<false, soft.value>(begin, end, cold, keeps, bodies, tuning);
-                cold += begin - wide;
+                            ? PassEight<true, soft.value>(begin, end, sums, keeps, bodies, tuning)
+                            : PassEight<false, soft.value>(begin, end, sums, keeps, bodies, tuning);
+                sums += begin - wide;
                 keeps += begin - wide;
             }
 #endif
             if (k < kColours) {
                 if (oneByOne) {
-                    pass(begin, end, cold, keeps, Yes{}, soft);
+                    pass(begin, end, sums, keeps, Yes{}, soft);
                 } else {
-                    pass4(begin, end, cold, keeps, Yes{}, soft);
+                    pass4(begin, end, sums, keeps, Yes{}, soft);
                 }
             } else if (oneByOne) {
-                pass(begin, end, cold, keeps, No{}, soft);
+                pass(begin, end, sums, keeps, No{}, soft);
             } else {
-                pass4(begin, end, cold, keeps, No{}, soft);
+                pass4(begin, end, sums, keeps, No{}, soft);
             }
         }
     };
@@ -1359,13 +1355,14 @@ void PhysicsWorld::FinishContacts() {
     for (int k = 0; k < kLists; ++k) {
         const auto& list = coloured_[k];
         const auto& cold = colouredCold_[k];
+        const auto& sums = stepImpulse_[k];
         for (size_t i = 0; i < list.size(); ++i)
-            FinishContact(list[i], cold[i]);
+            FinishContact(list[i], cold[i], sums[i]);
     }
     remembered_.swap(rememberedNext_);
 }
 
-void PhysicsWorld::FinishContact(const Contact& c, const ContactCold& cold) {
+void PhysicsWorld::FinishContact(const Contact& c, const ContactCold& cold, float stepImpulse) {
     {
         const ContactExtra& e = contactExtras_[cold.extra];
         const Vector3 normal = c.normal();
@@ -1384,7 +1381,7 @@ void PhysicsWorld::FinishContact(const Contact& c, const ContactCold& cold) {
             ev.point = e.point;
             ev.normal = normal;
             ev.relativeVelocity = e.relativeVelocity;
-            ev.impulse = normal * cold.total;
+            ev.impulse = normal * stepImpulse;
             ev.separation = s;
         }
     }

@@ -296,7 +296,6 @@ private:
     };
     struct ContactCold {
         float force;      // carried from the last step; this step's at the end
-        float total;      // impulse over the whole step
         uint32_t extra;   // its ContactExtra
         float loadScale;  // 1 / (mass factor * the size its sinkage is measured against)
     };
@@ -345,7 +344,7 @@ private:
     void Remember(uint32_t otherSlot, uint32_t otherGeneration);
     void EndPair(uint32_t owner, const Remembered& previous);
     void FinishTriggers();
-    void FinishContact(const Contact& c, const ContactCold& cold);
+    void FinishContact(const Contact& c, const ContactCold& cold, float stepImpulse);
     int ChooseSubsteps(float dt);
     // The constants of one substep's contact passes.
     struct PassTuning {
@@ -355,7 +354,7 @@ private:
     };
     // Eight contacts at a time, on processors that can (see Solve); returns where it stopped.
     template <bool TwoSided, bool Soft>
-    static Contact* PassEight(Contact* begin, Contact* end, ContactCold* cold, const float* keeps,
+    static Contact* PassEight(Contact* begin, Contact* end, float* sums, const float* keeps,
                               SolverBody* bodies, const PassTuning& tuning);
     void Reach(uint32_t body, float dt);
     void Solve(float dt);
@@ -410,7 +409,8 @@ private:
     StepBuffer<ContactCold> colouredCold_[kLists];
     // Per contact, parallel to coloured_: of its impulse, what its spring keeps (see Solve).
     StepBuffer<float> springKeep_[kLists];
-    std::vector<uint64_t> colourMask_;  // per body: the colours its contacts took
+    StepBuffer<float> stepImpulse_[kLists];  // per contact, parallel to coloured_: over the step
+    std::vector<uint64_t> colourMask_;       // per body: the colours its contacts took
     std::vector<Event> events_;
 
     // The pairs of the fat boxes of an earlier step, and what they were found for (see
