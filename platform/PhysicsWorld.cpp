@@ -486,7 +486,7 @@ void PhysicsWorld::FindPairs(const PhysicsSettings& settings) {
         if (!Admit(settings, i, j, pair)) return;
         cachedPairs_.push_back(pair);
         ++tests;
-        if (Overlaps(boxes_[i], boxes_[j])) candidates_.push_back(pair);
+        if (Overlaps(boxes_[i], boxes_[j])) candidates_.emplace_back() = pair;
     });
     stats_.boxTests = pairGrid_.boxTests() + tests;
     // What finding the pairs anew costs, in box tests (a box entered counts as a few).
@@ -578,16 +578,27 @@ bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
     }
     const uint64_t searched = pairGrid_.boxTests();  // it counts since it was built
     uint64_t tests = cachedPairs_.size();
+    // Half the cached pairs overlap, in no pattern a branch would learn: each is written, and
+    // kept by counting it.
+    candidates_.resize(cachedPairs_.size());
+    uint64_t* const out = candidates_.data();
+    size_t kept = 0;
     for (const uint64_t pair : cachedPairs_) {
         const auto i = static_cast<uint32_t>(pair >> 32), j = static_cast<uint32_t>(pair);
+        const Aabb& a = boxes_[i];
+        const Aabb& b = boxes_[j];
+        const bool overlap = (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) &
+                             (b.min.y <= a.max.y) & (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
         const bool alike = (placing_[i] == placing_[j]) & (placing_[i] != kLoose);
-        if (alike && Overlaps(boxes_[i], boxes_[j])) candidates_.push_back(pair);
+        out[kept] = pair;
+        kept += static_cast<size_t>(alike & overlap);
     }
+    candidates_.resize(kept);
     auto consider = [&](uint32_t i, uint32_t j) {
         ++tests;
         uint64_t pair;
         if (Overlaps(boxes_[i], boxes_[j]) && Admit(settings, i, j, pair))
-            candidates_.push_back(pair);
+            candidates_.emplace_back() = pair;
     };
     // The grid holds the fat boxes where they were: a box that moved is looked for where it was.
     auto lookUp = [&](uint32_t k, const Vector3& back, uint8_t placing) {

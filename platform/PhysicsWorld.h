@@ -387,12 +387,12 @@ private:
     std::vector<uint8_t> kinematic_;
     std::vector<Aabb> boxes_;
     std::vector<PairInfo> info_;
-    std::vector<uint64_t> candidates_;      // owner (dense) << 32 | other (dense)
-    std::vector<uint8_t> paired_;           // per candidate: whether it is remembered (a contact)
-    std::vector<uint64_t> lastCandidates_;  // the last step's candidates_ and paired_, see
-    std::vector<uint8_t> lastPaired_;       // KeepContacts
-    bool keepable_ = false;                 // whether the last step's contacts may be kept
-    std::vector<uint32_t> slotCount_;       // BuildContacts' sort by partner slot
+    StepBuffer<uint64_t> candidates_;      // owner (dense) << 32 | other (dense)
+    std::vector<uint8_t> paired_;          // per candidate: whether it is remembered (a contact)
+    StepBuffer<uint64_t> lastCandidates_;  // the last step's candidates_ and paired_, see
+    std::vector<uint8_t> lastPaired_;      // KeepContacts
+    bool keepable_ = false;                // whether the last step's contacts may be kept
+    std::vector<uint32_t> slotCount_;      // BuildContacts' sort by partner slot
     std::vector<uint64_t> bySlot_;
     std::vector<uint32_t> candidateStart_;
     std::vector<uint32_t> candidateIndex_;
