@@ -305,8 +305,7 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
     const size_t n = bodies_.size();
     solverBodies_.resize(n + 1);
     solverExtra_.resize(n + 1);
-    travel_.resize(n + 1);
-    reach_.resize(n + 1);
+    motion_.resize(n + 1);
     position_.resize(n + 1);
     kinematic_.resize(n + 1);
     for (size_t i = 0; i < n; ++i) {
@@ -360,21 +359,20 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
     // The last entry is the static world: it never moves and nothing moves it.
     solverBodies_[n] = SolverBody{};
     solverExtra_[n] = SolverExtra{};
-    travel_[n] = Vector3(0.0f);
-    reach_[n] = 0.0f;
+    motion_[n] = Motion{};
     position_[n] = Vector3(0.0f);
     kinematic_[n] = 1;
 }
 
-// Where a body may get within the step: its velocity carries it (travel_), and its acceleration
-// a little further (reach_). A body pressed into a crowd is accelerated hard and goes nowhere, so
+// Where a body may get within the step: its velocity carries it (travel), and its acceleration
+// a little further (reach). A body pressed into a crowd is accelerated hard and goes nowhere, so
 // the acceleration's share is bounded: what a body gains beyond it sinks in for a step before
 // its contact is found, and the contact then pushes it out.
 void PhysicsWorld::Reach(uint32_t body, float dt) {
     const SolverExtra& x = solverExtra_[body];
     const float accelerated = glm::length(Vector3(x.gx, x.gy, x.gz)) * dt * dt;
-    travel_[body] = solverBodies_[body].velocity() * dt;
-    reach_[body] = std::min(accelerated, kAccelerationReach);
+    motion_[body].travel = solverBodies_[body].velocity() * dt;
+    motion_[body].reach = std::min(accelerated, kAccelerationReach);
 }
 
 void PhysicsWorld::GatherColliders() {
@@ -409,10 +407,10 @@ void PhysicsWorld::GatherColliders() {
             // The box sweeps along the body's travel: two bodies that get close within the
             // step have overlapping boxes, and a crowd running one way finds no more pairs than
             // a crowd standing still.
-            const Vector3 travel = travel_[body];
+            const Vector3 travel = motion_[body].travel;
             box.min += glm::min(travel, Vector3(0.0f));
             box.max += glm::max(travel, Vector3(0.0f));
-            margin += reach_[body];
+            margin += motion_[body].reach;
         }
         box.min -= Vector3(margin);
         box.max += Vector3(margin);
@@ -789,7 +787,9 @@ bool PhysicsWorld::KeepContacts() {
 // the reach do not come and go step by step.
 inline float PhysicsWorld::ContactReach(uint32_t a, uint32_t b, bool wasContact) const {
     const float offsets = wasContact ? 3.0f * kContactOffset : 2.0f * kContactOffset;
-    return glm::length(travel_[a] - travel_[b]) + reach_[a] + reach_[b] + offsets;
+    const Motion& ma = motion_[a];
+    const Motion& mb = motion_[b];
+    return glm::length(ma.travel - mb.travel) + ma.reach + mb.reach + offsets;
 }
 
 // This step's record of a pair, under its owner; FinishTriggers and FinishContacts fill in how

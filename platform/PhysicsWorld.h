@@ -379,9 +379,12 @@ private:
     std::vector<SolverExtra> solverExtra_;
     std::vector<Vector3> position_;
     // Per body, see Reach: where its velocity takes it in the step, and how much further its
-    // acceleration may.
-    std::vector<Vector3> travel_;
-    std::vector<float> reach_;
+    // acceleration may (side by side: a contact reads both for both its bodies).
+    struct alignas(16) Motion {
+        Vector3 travel{0.0f};
+        float reach = 0.0f;
+    };
+    std::vector<Motion> motion_;
     float load_ = 0.0f;  // the load the substeps are chosen for (see ChooseSubsteps)
     int substeps_ = kMinSubsteps;
     std::vector<uint8_t> kinematic_;
