@@ -307,6 +307,7 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
     solverExtra_.resize(n + 1);
     motion_.resize(n + 1);
     position_.resize(n + 1);
+    startVelocity_.resize(n + 1);
     kinematic_.resize(n + 1);
     for (size_t i = 0; i < n; ++i) {
         PrefetchAhead(i, n, [this](size_t j) { return bodies_[j].rigidbody; });
@@ -348,6 +349,7 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
             kinematic_[i] = 0;
         }
         b.SetVelocity(velocity);
+        startVelocity_[i] = velocity;
         x.gx = pull.x;
         x.gy = pull.y;
         x.gz = pull.z;
@@ -361,6 +363,7 @@ void PhysicsWorld::GatherBodies(float dt, const Vector3& gravity) {
     solverExtra_[n] = SolverExtra{};
     motion_[n] = Motion{};
     position_[n] = Vector3(0.0f);
+    startVelocity_[n] = Vector3(0.0f);
     kinematic_[n] = 1;
 }
 
@@ -771,8 +774,6 @@ bool PhysicsWorld::KeepContacts() {
             cold[i].loadScale = movable ? inverse / PairSize(colliders[extra.colliderA].size,
                                                              colliders[extra.colliderB].size)
                                         : 0.0f;
-            extra.point = contact.point;
-            extra.relativeVelocity = bodyA.velocity() - bodyB.velocity();
             extra.wasTouching = (remembered[extra.remembered].flags & kTouching) != 0;
         }
     }
@@ -883,8 +884,6 @@ bool PhysicsWorld::ProcessTriggerPair(uint32_t a, uint32_t b, uint8_t before) {
     extra.colliderA = ca;
     extra.colliderB = cb;
     extra.remembered = rememberedIndex;
-    extra.point = contact.point;
-    extra.relativeVelocity = bodyA.velocity() - bodyB.velocity();
     extra.wasTouching = (before & kTouching) != 0;
     Remember(otherSlot, otherGeneration);
     return true;
@@ -1388,10 +1387,15 @@ void PhysicsWorld::FinishContact(const Contact& c, const ContactCold& cold, floa
         r.force = cold.force;
         r.flags = touching ? kTouching : 0;
         if (touching && !e.wasTouching) {
+            // Where they met, measured again from the shapes as they were when the step began
+            // (rare enough not to be kept for every contact).
+            ShapeContact met;
+            CollideShapes(colliders_[e.colliderA].shape, colliders_[e.colliderB].shape,
+                          ContactReach(c.a, c.b, true), met);
             Event& ev = PushEvent(EventKind::CollisionEnter, e.colliderA, e.colliderB);
-            ev.point = e.point;
+            ev.point = met.point;
             ev.normal = normal;
-            ev.relativeVelocity = e.relativeVelocity;
+            ev.relativeVelocity = startVelocity_[c.a] - startVelocity_[c.b];
             ev.impulse = normal * stepImpulse;
             ev.separation = s;
         }

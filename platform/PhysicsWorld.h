@@ -302,8 +302,6 @@ private:
     struct ContactExtra {
         uint32_t colliderA, colliderB;
         uint32_t remembered;  // index into the pairs of this step
-        Vector3 point;
-        Vector3 relativeVelocity;  // a's minus b's
         bool wasTouching;
     };
     // A pair with a trigger, judged once the bodies have moved.
@@ -378,6 +376,7 @@ private:
     std::vector<SolverBody> solverBodies_;
     std::vector<SolverExtra> solverExtra_;
     std::vector<Vector3> position_;
+    std::vector<Vector3> startVelocity_;  // per body, as the step began
     // Per body, see Reach: where its velocity takes it in the step, and how much further its
     // acceleration may (side by side: a contact reads both for both its bodies).
     struct alignas(16) Motion {

@@ -124,7 +124,7 @@ TEST_F(PhysicsEventsTest, CollisionEnterOnceWhenTouchingBegins) {
     ground->AddComponent<BoxCollider>()->SetSize({10.0f, 1.0f, 10.0f});
     ContactLog* groundLog = Log(ground, "Ground");
     GameObject* ball = GameObject::Create("Ball");
-    ball->transform()->SetPosition({0.0f, 2.0f, 0.0f});
+    ball->transform()->SetPosition({1.0f, 2.0f, -2.0f});
     ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
     auto* body = ball->AddComponent<Rigidbody>();
     ContactLog* ballLog = Log(ball, "Ball");
@@ -136,7 +136,11 @@ TEST_F(PhysicsEventsTest, CollisionEnterOnceWhenTouchingBegins) {
     EXPECT_EQ(hit.rigidbody(), nullptr);
     EXPECT_EQ(hit.transform(), ground->transform());
     EXPECT_NEAR(hit.GetContact(0).normal.y, 1.0f, 1e-4f);  // towards the receiver
-    EXPECT_LT(hit.relativeVelocity().y, -3.0f);            // the ball's fall
+    // Where the ball met the ground: below it, between the two surfaces.
+    EXPECT_NEAR(hit.GetContact(0).point.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(hit.GetContact(0).point.z, -2.0f, 1e-4f);
+    EXPECT_NEAR(hit.GetContact(0).point.y, 0.0f, 0.1f);
+    EXPECT_LT(hit.relativeVelocity().y, -3.0f);  // the ball's fall
     EXPECT_GT(hit.impulse().y, 0.0f);
     EXPECT_EQ(groundLog->last.rigidbody(), body);
     EXPECT_NEAR(groundLog->last.GetContact(0).normal.y, -1.0f, 1e-4f);
