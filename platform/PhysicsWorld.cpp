@@ -382,6 +382,7 @@ void PhysicsWorld::GatherColliders() {
     const auto n = static_cast<uint32_t>(colliders_.size());
     const auto none = static_cast<uint32_t>(bodies_.size());
     boxes_.resize(n);
+    boxRows_.resize(n);
     info_.resize(n);
     buildSlot_.resize(n);
     buildGeneration_.resize(n);
@@ -427,6 +428,9 @@ void PhysicsWorld::GatherColliders() {
             if (++sinceSample == sampleEvery) sinceSample = 0;
         }
         boxes_[k] = box;
+        boxRows_[k] =
+            BoxRows{{box.min.x, box.min.y, box.min.z, -box.max.x, -box.max.y, -box.max.z},
+                    {box.max.x, box.max.y, box.max.z, -box.min.x, -box.min.y, -box.min.z}};
         info_[k] = {body, rec.slot, static_cast<uint8_t>(go->layer()), flags};
         buildSlot_[k] = rec.slot;
         buildGeneration_[k] = slotGeneration_[rec.slot];
@@ -586,10 +590,17 @@ bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
     size_t kept = 0;
     for (const uint64_t pair : cachedPairs_) {
         const auto i = static_cast<uint32_t>(pair >> 32), j = static_cast<uint32_t>(pair);
-        const Aabb& a = boxes_[i];
-        const Aabb& b = boxes_[j];
-        const bool overlap = (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) &
-                             (b.min.y <= a.max.y) & (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
+        const float* const low = boxRows_[i].low;
+        const float* const high = boxRows_[j].high;
+#if defined(__SSE2__)
+        const __m128 below = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(low), _mm_load_ps(high)),
+                                        _mm_cmple_ps(_mm_load_ps(low + 4), _mm_load_ps(high + 4)));
+        const bool overlap = _mm_movemask_ps(below) == 0xF;
+#else
+        bool overlap = true;
+        for (int k = 0; k < 6; ++k)
+            overlap &= low[k] <= high[k];
+#endif
         const bool alike = (placing_[i] == placing_[j]) & (placing_[i] != kLoose);
         out[kept] = pair;
         kept += static_cast<size_t>(alike & overlap);

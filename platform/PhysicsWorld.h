@@ -388,6 +388,13 @@ private:
     int substeps_ = kMinSubsteps;
     std::vector<uint8_t> kinematic_;
     std::vector<Aabb> boxes_;
+    // Each box as two rows, (min, -max) and (max, -min): two boxes overlap where no number of
+    // the one's first row is above the other's second.
+    struct alignas(32) BoxRows {
+        float low[8];
+        float high[8];
+    };
+    std::vector<BoxRows> boxRows_;
     std::vector<PairInfo> info_;
     StepBuffer<uint64_t> candidates_;      // owner (dense) << 32 | other (dense)
     std::vector<uint8_t> paired_;          // per candidate: whether it is remembered (a contact)
