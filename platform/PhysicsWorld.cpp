@@ -294,7 +294,9 @@ void PhysicsWorld::Step(float dt) {
     PrepareQueries();
     ++stats_.steps;
     stats_.candidates = static_cast<uint32_t>(candidates_.size());
-    stats_.contacts = static_cast<uint32_t>(contactExtras_.size());
+    stats_.contacts = 0;
+    for (const auto& list : coloured_)
+        stats_.contacts += static_cast<uint32_t>(list.size());
     stats_.bodies = static_cast<uint32_t>(bodies_.size());
     stats_.colliders = static_cast<uint32_t>(colliders_.size());
     stats_.cellSize = kCellFactor * typicalExtent_;
@@ -679,7 +681,6 @@ void PhysicsWorld::BuildContacts() {
         list.clear();
     for (auto& list : colouredCold_)
         list.clear();
-    contactExtras_.clear();
     triggers_.clear();
     colourMask_.assign(bodies_.size() + 1, 0);
     for (uint32_t k = 0; k < n; ++k) {
@@ -766,9 +767,9 @@ bool PhysicsWorld::KeepContacts() {
         ContactCold* const cold = colouredCold_[k].data();
         for (size_t i = 0; i < coloured_[k].size(); ++i) {
             Contact& c = list[i];
-            ContactExtra& extra = contactExtras_[cold[i].extra];
+            ContactCold& rest = cold[i];
             ShapeContact contact;
-            if (!CollideShapes(colliders[extra.colliderA].shape, colliders[extra.colliderB].shape,
+            if (!CollideShapes(colliders[rest.colliderA].shape, colliders[rest.colliderB].shape,
                                ContactReach(c.a, c.b, true), contact))
                 return false;  // the rest is left for BuildContacts to write anew
             const SolverBody& bodyA = bodies[c.a];
@@ -782,10 +783,10 @@ bool PhysicsWorld::KeepContacts() {
             c.separation = contact.separation;
             c.impulse = 0.0f;
             c.massFactor = movable ? 1.0f / inverse : 0.0f;
-            cold[i].loadScale = movable ? inverse / PairSize(colliders[extra.colliderA].size,
-                                                             colliders[extra.colliderB].size)
-                                        : 0.0f;
-            extra.wasTouching = (remembered[extra.remembered].flags & kTouching) != 0;
+            rest.loadScale = movable ? inverse / PairSize(colliders[rest.colliderA].size,
+                                                          colliders[rest.colliderB].size)
+                                     : 0.0f;
+            rest.wasTouching = (remembered[rest.remembered].flags & kTouching) != 0;
         }
     }
     // The pairs to remember are the last step's, one for one; FinishContacts updates them.
@@ -872,7 +873,6 @@ bool PhysicsWorld::ProcessTriggerPair(uint32_t a, uint32_t b, uint8_t before) {
         if (twoSided) masks[bb] |= uint64_t{1} << shade;
     }
     const int colour = twoSided ? shade : kColours + shade;
-    const auto extraIndex = static_cast<uint32_t>(contactExtras_.size());
     const auto rememberedIndex = static_cast<uint32_t>(rememberedNext_.size());
     // The records are written field by field: a whole record assembled on the stack and then
     // copied stalls on reading back, as wide loads, what was just written in narrow stores.
@@ -888,14 +888,12 @@ bool PhysicsWorld::ProcessTriggerPair(uint32_t a, uint32_t b, uint8_t before) {
     c.massFactor = movable ? 1.0f / k : 0.0f;
     ContactCold& cold = colouredCold_[colour].emplace_back();
     cold.force = previous != nullptr ? previous->force : 0.0f;
-    cold.extra = extraIndex;
     // The sinkage is measured against the smaller shape.
     cold.loadScale = movable ? k / PairSize(colliders[a].size, colliders[b].size) : 0.0f;
-    ContactExtra& extra = contactExtras_.emplace_back();
-    extra.colliderA = ca;
-    extra.colliderB = cb;
-    extra.remembered = rememberedIndex;
-    extra.wasTouching = (before & kTouching) != 0;
+    cold.colliderA = ca;
+    cold.colliderB = cb;
+    cold.remembered = rememberedIndex;
+    cold.wasTouching = (before & kTouching) != 0;
     Remember(otherSlot, otherGeneration);
     return true;
 }
@@ -1385,7 +1383,7 @@ void PhysicsWorld::FinishContacts() {
 
 void PhysicsWorld::FinishContact(const Contact& c, const ContactCold& cold, float stepImpulse) {
     {
-        const ContactExtra& e = contactExtras_[cold.extra];
+        const ContactCold& e = cold;
         const Vector3 normal = c.normal();
         const float s =
             c.separation +

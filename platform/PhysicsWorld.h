@@ -296,12 +296,9 @@ private:
     };
     struct ContactCold {
         float force;      // carried from the last step; this step's at the end
-        uint32_t extra;   // its ContactExtra
         float loadScale;  // 1 / (mass factor * the size its sinkage is measured against)
-    };
-    struct ContactExtra {
-        uint32_t colliderA, colliderB;
-        uint32_t remembered;  // index into the pairs of this step
+        uint32_t colliderA, colliderB;  // dense, in the contact's order (a's, then b's)
+        uint32_t remembered;            // index into the pairs of this step
         bool wasTouching;
     };
     // A pair with a trigger, judged once the bodies have moved.
@@ -406,7 +403,6 @@ private:
     std::vector<uint32_t> candidateStart_;
     std::vector<uint32_t> candidateIndex_;
     StepBuffer<Remembered> remembered_, rememberedNext_;
-    StepBuffer<ContactExtra> contactExtras_;
     std::vector<PendingTrigger> triggers_;
     // Contacts by colour: in one colour list no two contacts touch the same moving body, so the
     // solver takes them several at a time. Lists [0, kColours) hold contacts between two moving
