@@ -683,8 +683,12 @@ void PhysicsWorld::BuildContacts() {
         list.clear();
     triggers_.clear();
     colourMask_.assign(bodies_.size() + 1, 0);
+    // Taken once, for the bytes written below (see ProcessPair).
+    const uint64_t* const candidates = candidates_.data();
+    const PairInfo* const info = info_.data();
+    uint8_t* const paired = paired_.data();
     for (uint32_t k = 0; k < n; ++k) {
-        const uint32_t slot = info_[k].slot;
+        const uint32_t slot = info[k].slot;
         const uint32_t rememberedCount = slotRememberedCount_[slot];
         const uint32_t* indices = candidateIndex_.data() + candidateStart_[k];
         const uint32_t count = candidateStart_[k + 1] - candidateStart_[k];
@@ -694,8 +698,8 @@ void PhysicsWorld::BuildContacts() {
         uint32_t p = 0;
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t index = indices[i];
-            const auto o = static_cast<uint32_t>(candidates_[index]);
-            const uint32_t otherSlot = info_[o].slot;
+            const auto o = static_cast<uint32_t>(candidates[index]);
+            const uint32_t otherSlot = info[o].slot;
             while (p < rememberedCount && previous[p].otherSlot < otherSlot)
                 EndPair(k, previous[p++]);
             const Remembered* match = nullptr;
@@ -707,7 +711,7 @@ void PhysicsWorld::BuildContacts() {
                 }
                 ++p;
             }
-            paired_[index] = ProcessPair(k, o, match);
+            paired[index] = ProcessPair(k, o, match);
         }
         while (p < rememberedCount)
             EndPair(k, previous[p++]);
@@ -734,20 +738,28 @@ bool PhysicsWorld::KeepContacts() {
     const auto pairs = static_cast<uint32_t>(candidates_.size());
     const size_t last = lastCandidates_.size();
     paired_.resize(pairs);
+    // Taken once: the flags written are bytes, which the compiler must otherwise assume could
+    // change any of the arrays' pointers.
+    const uint64_t* const now = candidates_.data();
+    const uint64_t* const before = lastCandidates_.data();
+    const uint8_t* const wasPaired = lastPaired_.data();
+    uint8_t* const paired = paired_.data();
+    const PairInfo* const info = info_.data();
     size_t j = 0;
     for (uint32_t i = 0; i < pairs; ++i) {
-        const uint64_t pair = candidates_[i];
-        while (j < last && lastCandidates_[j] != pair && lastPaired_[j] == 0)
+        const uint64_t pair = now[i];
+        while (j < last && before[j] != pair && wasPaired[j] == 0)
             ++j;  // a pair that was too far apart and went
-        if (j < last && lastCandidates_[j] == pair) {
-            paired_[i] = lastPaired_[j++];
-            if (paired_[i] != 0) continue;  // measured with the contacts below
+        if (j < last && before[j] == pair) {
+            const uint8_t was = wasPaired[j++];
+            paired[i] = was;
+            if (was != 0) continue;  // measured with the contacts below
         } else {
-            paired_[i] = 0;  // a pair that came
+            paired[i] = 0;  // a pair that came
         }
         // As ProcessPair looks at it.
         auto ca = static_cast<uint32_t>(pair >> 32), cb = static_cast<uint32_t>(pair);
-        uint32_t ba = info_[ca].body, bb = info_[cb].body;
+        uint32_t ba = info[ca].body, bb = info[cb].body;
         if (kinematic[ba] != 0) {
             std::swap(ba, bb);
             std::swap(ca, cb);
@@ -757,7 +769,7 @@ bool PhysicsWorld::KeepContacts() {
                           contact))
             return false;
     }
-    while (j < last && lastPaired_[j] == 0)
+    while (j < last && wasPaired[j] == 0)
         ++j;
     if (j != last) return false;  // a pair of the last step went
     const SolverBody* const bodies = solverBodies_.data();
