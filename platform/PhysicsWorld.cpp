@@ -1394,32 +1394,29 @@ void PhysicsWorld::FinishContacts() {
 }
 
 void PhysicsWorld::FinishContact(const Contact& c, const ContactCold& cold, float stepImpulse) {
-    {
-        const ContactCold& e = cold;
-        const Vector3 normal = c.normal();
-        const float s =
-            c.separation +
-            glm::dot(solverBodies_[c.b].displacement() - solverBodies_[c.a].displacement(), normal);
-        // Once touching, a pair must part a little further to stop: resting contacts that
-        // jitter around zero do not enter again and again.
-        const float threshold = e.wasTouching ? 2.0f * kContactOffset : kContactOffset;
-        const bool touching = s < threshold;
-        Remembered& r = rememberedNext_[e.remembered];
-        r.force = cold.force;
-        r.flags = touching ? kTouching : 0;
-        if (touching && !e.wasTouching) {
-            // Where they met, measured again from the shapes as they were when the step began
-            // (rare enough not to be kept for every contact).
-            ShapeContact met;
-            CollideShapes(colliders_[e.colliderA].shape, colliders_[e.colliderB].shape,
-                          ContactReach(c.a, c.b, true), met);
-            Event& ev = PushEvent(EventKind::CollisionEnter, e.colliderA, e.colliderB);
-            ev.point = met.point;
-            ev.normal = normal;
-            ev.relativeVelocity = startVelocity_[c.a] - startVelocity_[c.b];
-            ev.impulse = normal * stepImpulse;
-            ev.separation = s;
-        }
+    const Vector3 normal = c.normal();
+    const float s =
+        c.separation +
+        glm::dot(solverBodies_[c.b].displacement() - solverBodies_[c.a].displacement(), normal);
+    // Once touching, a pair must part a little further to stop: resting contacts that
+    // jitter around zero do not enter again and again.
+    const float threshold = cold.wasTouching ? 2.0f * kContactOffset : kContactOffset;
+    const bool touching = s < threshold;
+    Remembered& r = rememberedNext_[cold.remembered];
+    r.force = cold.force;
+    r.flags = touching ? kTouching : 0;
+    if (touching && !cold.wasTouching) {
+        // Where they met, measured again from the shapes as they were when the step began
+        // (rare enough not to be kept for every contact).
+        ShapeContact met;
+        CollideShapes(colliders_[cold.colliderA].shape, colliders_[cold.colliderB].shape,
+                      ContactReach(c.a, c.b, true), met);
+        Event& ev = PushEvent(EventKind::CollisionEnter, cold.colliderA, cold.colliderB);
+        ev.point = met.point;
+        ev.normal = normal;
+        ev.relativeVelocity = startVelocity_[c.a] - startVelocity_[c.b];
+        ev.impulse = normal * stepImpulse;
+        ev.separation = s;
     }
 }
 
