@@ -16,12 +16,12 @@
 #include "app/StressCrowd.h"
 #include "game/session/GameScenes.h"
 #include "game/session/PlaySceneController.h"
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/InputScript.h"
-#include "platform/RenderWorld.h"
-#include "platform/Scene.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/automation/InputScript.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/core/Scene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/sdl/SdlBackend.h"
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
                    "Folder for saved data (default: $XDG_DATA_HOME/stickfolk)");
     cli.add_flag("--dev", dev, "Development build: debug tools and checks on");
     cli.add_option("--input-script", inputScript,
-                   "Play timed input from a JSON file (format: platform/InputScript.h)");
+                   "Play timed input from a JSON file (format: platform/automation/InputScript.h)");
     cli.add_option("--window", windowSize, "Window size in pixels, WxH (default 720x1280)");
     cli.add_option("--screenshot", screenshot, "Write a PNG of one frame to FILE and exit");
     cli.add_option("--screenshot-frame", screenshotFrame, "The frame --screenshot takes")

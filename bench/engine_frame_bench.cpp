@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Resources.h"
 #include "platform/backends/headless/EngineHarness.h"
 
 namespace {

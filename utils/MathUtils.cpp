@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 Vector3 MathUtils::GetRandomCirclePos(float size) {
     const glm::vec2 p = Random::insideUnitCircle();

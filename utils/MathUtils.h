@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/MathTypes.h"
+#include "platform/math/MathTypes.h"
 
 class MathUtils {
 public:

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "game/audio/SoundVibrationManager.h"
-#include "platform/AudioSource.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Resources.h"
-#include "platform/Transform.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
 
 namespace {
 

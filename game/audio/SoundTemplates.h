@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 class SoundVibrationManager;
 

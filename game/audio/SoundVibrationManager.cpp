@@ -4,11 +4,11 @@
 
 #include "game/session/GameEventsManager.h"
 #include "game/session/SaveManager.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace {
 

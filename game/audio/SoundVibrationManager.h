@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Haptics.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/audio/Haptics.h"
 
 class SoundVibrationManager : public Component {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // What a crowd looks like: the visible stickmen and their physics, or a tower that sinks as it
 // loses members. Its brain tells it about every change of the count and of the fight.
-#include "platform/Component.h"
-#include "platform/MathTypes.h"
+#include "platform/core/Component.h"
+#include "platform/math/MathTypes.h"
 
 class AbstractStickmansBrain;
 

@@ -2,8 +2,8 @@
 
 #include "game/crowd/AbstractStickmanGroupVisual.h"
 #include "game/crowd/StickmanNumberIndicator.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 void AbstractStickmansBrain::SetUp(int) {
     _stickmanGroupVisualController = gameObject()->GetComponentInChildren<AbstractStickmanGroupVisual>();

@@ -8,9 +8,9 @@
 // by one through physical contacts, each dying stickman reporting through RemoveSingleStickman.
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/MathTypes.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/math/MathTypes.h"
 
 class AbstractStickmanGroupVisual;
 class StickmanNumberIndicator;

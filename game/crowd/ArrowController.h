@@ -5,9 +5,9 @@
 // straight; without one it flies straight ahead, faster. It kills the first stickman of its hit
 // layer that it touches and goes back to its pool at once; otherwise it goes back 1.5 s after
 // launch, or when it leaves a ranger pad's zone (the player's forward volleys end there).
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/MathTypes.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/math/MathTypes.h"
 
 class ArrowController : public Component {
 public:

@@ -1,6 +1,6 @@
 #include "game/crowd/CameraController.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 void CameraController::Start() {
     _transitionToGameplayCamCallBack =

@@ -7,7 +7,7 @@
 #include <any>
 
 #include "game/session/GameEventsManager.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class CameraController : public Component {
 public:

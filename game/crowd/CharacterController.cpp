@@ -10,12 +10,12 @@
 #include "game/crowd/StickmanNumberIndicator.h"
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlayerData.h"
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/SplineFollower.h"
-#include "platform/Transform.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/gameplay/SplineFollower.h"
+#include "platform/core/Transform.h"
 
 namespace {
 

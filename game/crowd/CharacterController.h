@@ -10,9 +10,9 @@
 
 #include "game/crowd/AbstractStickmansBrain.h"
 #include "game/session/GameEventsManager.h"
-#include "platform/Coroutine.h"
-#include "platform/Event.h"
-#include "platform/SphereCollider.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Event.h"
+#include "platform/physics/SphereCollider.h"
 
 class CharacterMovementController;
 class CharacterEffectController;

@@ -8,11 +8,11 @@
 #include "game/crowd/SingleStickmanController.h"
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlayerData.h"
-#include "platform/DOTween.h"
-#include "platform/Debug.h"
-#include "platform/PoolManager.h"
-#include "platform/TextMesh.h"
-#include "platform/Transform.h"
+#include "platform/tween/DOTween.h"
+#include "platform/core/Debug.h"
+#include "platform/gameplay/PoolManager.h"
+#include "platform/render/TextMesh.h"
+#include "platform/core/Transform.h"
 
 namespace {
 

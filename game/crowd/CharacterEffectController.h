@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/MaterialPropertyBlock.h"
-#include "platform/Tween.h"
+#include "platform/math/Color.h"
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/MaterialPropertyBlock.h"
+#include "platform/tween/Tween.h"
 
 class CharacterController;
 class SingleStickmanController;

@@ -9,9 +9,9 @@
 // amount the crowd has gone beyond one unit inside the limit, and sits 5 units ahead while the
 // crowd fights. While steering is off the target and the crowd stay put; the camera point still
 // eases. Lifting the finger leaves everything where it is.
-#include "platform/Component.h"
-#include "platform/MathTypes.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/math/MathTypes.h"
+#include "platform/tween/Tween.h"
 
 class CharacterController;
 class InputManager;

@@ -1,7 +1,7 @@
 #pragma once
 // The crowd's templates: stickmen (player and enemy), the arrow and the effects, and the visual
 // object that a crowd's brain drives.
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 class AbstractStickmanGroupVisual;
 

@@ -3,9 +3,9 @@
 // every time the effect is enabled (for a pooled effect: every time it is taken from the pool).
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/ParticleSystem.h"
+#include "platform/math/Color.h"
+#include "platform/core/Component.h"
+#include "platform/render/ParticleSystem.h"
 
 class EffectParticleColorSetter : public Component {
 public:

@@ -1,8 +1,8 @@
 #include "game/crowd/InputManager.h"
 
-#include "platform/EventSystem.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/input/Input.h"
+#include "platform/core/Screen.h"
 
 namespace {
 bool OverInterface(const Finger& finger) {

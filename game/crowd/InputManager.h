@@ -3,7 +3,7 @@
 // whether a finger touches the screen. Fingers that start on, or move over, the interface are
 // ignored. Both values are the finger's movement since the last frame divided by the screen width
 // in pixels, times 10, so a finger held still gives 0.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 struct Finger;
 

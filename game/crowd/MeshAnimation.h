@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Mesh.h"
+#include "platform/render/Mesh.h"
 
 enum class AnimationList : int32_t {
     Idle = 0,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 void PoolController::Start() {
     StartCoroutine(Co_PreloadPools());

@@ -8,9 +8,9 @@
 // scenes, so a pool that already holds PreloadAmount objects (the last level's) gets none.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Pool.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/gameplay/Pool.h"
 
 class PoolController : public Component {
 public:

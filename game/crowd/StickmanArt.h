@@ -2,7 +2,7 @@
 // The look of the crowd, built in code: the stickman model with its animation frames, the arrow,
 // and the growth, number, death and blood effects. Each function dresses an empty object that a
 // template factory made; the factories add the behaviour.
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace StickmanArt {
 

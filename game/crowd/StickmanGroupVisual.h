@@ -12,8 +12,8 @@
 #include <deque>
 
 #include "game/crowd/AbstractStickmanGroupVisual.h"
-#include "platform/Coroutine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/GameObject.h"
 
 class SingleStickmanController;
 

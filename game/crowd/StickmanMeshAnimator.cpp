@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 
 namespace {
 

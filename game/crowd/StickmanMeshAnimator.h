@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/crowd/MeshAnimation.h"
-#include "platform/Component.h"
-#include "platform/MeshFilter.h"
+#include "platform/core/Component.h"
+#include "platform/render/MeshFilter.h"
 
 class StickmanMeshAnimator : public Component {
 public:

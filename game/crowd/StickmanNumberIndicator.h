@@ -1,7 +1,7 @@
 #pragma once
 // The floating member count above a crowd.
-#include "platform/Component.h"
-#include "platform/TextMesh.h"
+#include "platform/core/Component.h"
+#include "platform/render/TextMesh.h"
 
 class StickmanNumberIndicator : public Component {
 public:

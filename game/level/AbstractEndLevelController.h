@@ -6,7 +6,7 @@
 // trigger, StartEndLevel tells the play session that the end is reached; that part runs once
 // however often the crowd touches the trigger, and subclasses add their own steps around it.
 #include "game/level/StageData.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class AbstractEndLevelController : public Component {
 public:

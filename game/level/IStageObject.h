@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Debug.h"
-#include "platform/Json.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Json.h"
 
 class IStageObject {
 public:

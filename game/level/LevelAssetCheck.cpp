@@ -11,8 +11,8 @@
 #include "game/level/StageObjectCatalogue.h"
 #include "game/level/ThemeData.h"
 #include "game/session/GameConstants.h"
-#include "platform/Json.h"
-#include "platform/Resources.h"
+#include "platform/core/Json.h"
+#include "platform/core/Resources.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "game/level/RoadSegmentController.h"
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Resources.h"
-#include "platform/SplineFollower.h"
-#include "platform/Transform.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/gameplay/SplineFollower.h"
+#include "platform/core/Transform.h"
 
 namespace {
 

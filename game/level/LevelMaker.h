@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "game/level/StageData.h"
-#include "platform/Component.h"
-#include "platform/Spline.h"
+#include "platform/core/Component.h"
+#include "platform/gameplay/Spline.h"
 
 class AbstractEndLevelController;
 class RoadSegmentController;

@@ -1,6 +1,6 @@
 #include "game/level/RoadMaterial.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 

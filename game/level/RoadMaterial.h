@@ -4,7 +4,7 @@
 // boot builds its templates afresh and they take the new boot's material.
 #include <memory>
 
-#include "platform/Material.h"
+#include "platform/render/Material.h"
 
 // This boot's road material; a new unshared one when no engine runs.
 std::shared_ptr<Material> RoadMaterial();

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 // cap, which closes the hole's side, and only when that neighbour is of another type, because two
 // holes on the same side run into each other. The builder then switches the normal caps off at the
 // very start and end of the road.
-#include "platform/Component.h"
-#include "platform/MathTypes.h"
+#include "platform/core/Component.h"
+#include "platform/math/MathTypes.h"
 
 enum class SegmentType { straight = 0, leftHole = 1, rightHole = 2 };
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Mesh.h"
+#include "platform/render/Mesh.h"
 
 class SceneryMeshes {
 public:

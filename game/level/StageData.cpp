@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <limits>
 #include <utility>
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 
 // Reads the fields of a theme asset one by one, in the asset's order, into a ThemeData.
 class ThemeDataReader {

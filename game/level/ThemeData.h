@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Color.h"
+#include "platform/math/Color.h"
 
 class GameObject;
 

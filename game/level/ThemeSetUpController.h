@@ -13,9 +13,9 @@
 #include <string>
 
 #include "game/level/ThemeData.h"
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/MathTypes.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/math/MathTypes.h"
 
 class GameObject;
 class Image;

@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "game/level/SceneryMeshes.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Resources.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
 
 namespace {
 

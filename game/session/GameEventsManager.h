@@ -10,7 +10,7 @@
 #include <any>
 #include <map>
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 enum class GlobalEvents { OnSettingChanged = 0 };
 

@@ -10,7 +10,7 @@
 
 #include "game/session/RewardData.h"
 #include "game/session/SessionData.h"
-#include "platform/Coroutine.h"
+#include "platform/core/Coroutine.h"
 #include "shell/ScenesManager/Controller.h"
 
 class LevelMaker;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/session/SaveManager.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 void PlayerData::SetUp() {
     SaveManager::LoadPlayerUpgrades();

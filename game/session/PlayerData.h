@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Material.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/render/Material.h"
 
 class PlayerData : public Component {
 public:

@@ -2,7 +2,7 @@
 // Coins owned (fractions allowed), stored as JSON under "PlayerInventory".
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 class PlayerInventory {
 public:

@@ -2,7 +2,7 @@
 // The player's place in the campaign, stored as JSON under "PlayerProgress".
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 class PlayerProgress {
 public:

@@ -3,7 +3,7 @@
 // key field SaveString, unlike the other three.
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 class PlayerSetting {
 public:

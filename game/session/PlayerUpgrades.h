@@ -2,7 +2,7 @@
 // Bought upgrades and the chosen stickman colour, stored as JSON under "PlayerUpgrades".
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 class PlayerUpgrades {
 public:

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/core/Debug.h"
+#include "platform/core/PlayerPrefs.h"
 
 std::shared_ptr<PlayerProgress> SaveManager::PlayerProgressData =
     std::make_shared<PlayerProgress>();

@@ -1,9 +1,9 @@
 #include "services/ads/AdsManager.h"
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Resources.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Resources.h"
 
 void RegisterAdsManagerTemplate() {
     Resources::RegisterTemplate("AdsManager", [] {

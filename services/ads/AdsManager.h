@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "services/ads/AdPlacement.h"
 
 using BoolDelegate = Callback<bool>;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AnalyticsSdk.h"
+#include "platform/sdk/AnalyticsSdk.h"
 
 using Parameter = AnalyticsParameter;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Put on the object of a main scene's own camera: when that object goes, the scene stack's
 // background camera comes back on.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace Kestrelway::ScenesManager {
 

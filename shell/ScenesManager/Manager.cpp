@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/Application.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Resources.h"
+#include "platform/core/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "shell/ScenesManager/ActivateManagerCameraOnDestroy.h"
 #include "shell/ScenesManager/Controller.h"
 #include "shell/ScenesManager/ManagerObject.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The scene stack's persistent companion: the input shield over all scenes, the fade curtain, the
 // UI and background cameras, and the back key.
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
 
 class Camera;
 

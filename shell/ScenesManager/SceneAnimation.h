@@ -3,7 +3,7 @@
 // back at its end. Without an animation object it calls back at once.
 #include <functional>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace Kestrelway::ScenesManager {
 

@@ -4,7 +4,7 @@
 #include <any>
 #include <functional>
 
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace Kestrelway::ScenesManager {
 

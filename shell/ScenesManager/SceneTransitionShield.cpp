@@ -1,8 +1,8 @@
 #include "shell/ScenesManager/SceneTransitionShield.h"
 
-#include "platform/DOTween.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
+#include "platform/tween/DOTween.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
 #include "shell/ScenesManager/Manager.h"
 
 namespace Kestrelway::ScenesManager {

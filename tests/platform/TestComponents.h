@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 // Appends "<label>.<Callback>" to a shared journal for every lifecycle call it receives.
 class Recorder : public Component {

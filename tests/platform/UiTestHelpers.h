@@ -2,10 +2,10 @@
 // Interface building blocks shared by the UI and input-script tests.
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Screen.h"
 
 // An image covering `r` of its parent's rectangle (from the parent's bottom-left corner).
 inline Image* MakeImage(Transform* parent, const std::string& name, Rect r) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "utils/MathUtils.h"
 
 namespace {

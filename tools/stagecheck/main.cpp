@@ -16,7 +16,7 @@
 #include "game/level/LevelAssetCheck.h"
 #include "game/level/LevelTemplates.h"
 #include "game/session/GameScenes.h"
-#include "platform/Resources.h"
+#include "platform/core/Resources.h"
 
 int main(int argc, char** argv) {
     CLI::App app("Checks the stage and theme assets of Stickfolk");

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <filesystem>
 
-#include "platform/Application.h"
+#include "platform/core/Application.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Event.h"
-#include "platform/Scene.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/core/Scene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 class EngineHarness {

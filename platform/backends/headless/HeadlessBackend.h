@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Backend.h"
+#include "platform/core/Backend.h"
 
 class HeadlessBackend : public Backend {
 public:

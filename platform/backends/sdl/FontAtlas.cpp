@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace {
 

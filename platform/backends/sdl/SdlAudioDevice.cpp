@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 bool SdlAudioDevice::OpenOn(const AudioFormat& wanted) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;

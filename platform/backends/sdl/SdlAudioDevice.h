@@ -5,7 +5,7 @@
 // and says so once, so the game runs and times its sounds the same without a sound card.
 #include <cstdint>
 
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 
 class SdlAudioDevice final : public AudioDevice {
 public:

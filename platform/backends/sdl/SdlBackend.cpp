@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Application.h"
-#include "platform/AudioMixer.h"
-#include "platform/Debug.h"
-#include "platform/Haptics.h"
-#include "platform/Input.h"
-#include "platform/KeyCode.h"
-#include "platform/Screen.h"
+#include "platform/core/Application.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Debug.h"
+#include "platform/audio/Haptics.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "platform/core/Screen.h"
 #include "platform/backends/sdl/GlApi.h"
 #include "platform/backends/sdl/SdlAudioDevice.h"
 #include "platform/backends/sdl/SdlHaptics.h"

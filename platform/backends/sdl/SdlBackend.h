@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Backend.h"
-#include "platform/MathTypes.h"
+#include "platform/core/Backend.h"
+#include "platform/math/MathTypes.h"
 #include "platform/backends/sdl/GlRenderer.h"
 
 class SdlAudioDevice;

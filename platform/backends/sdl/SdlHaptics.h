@@ -2,7 +2,7 @@
 // Haptic presets as rumble on the first game controller that has it. Without one, each preset is
 // written to SDL's log at debug priority (SDL_LOG_PRIORITY=debug shows them), never to the game's
 // log: a desktop without a controller is normal, not worth a line per tap.
-#include "platform/Haptics.h"
+#include "platform/audio/Haptics.h"
 
 struct _SDL_GameController;
 

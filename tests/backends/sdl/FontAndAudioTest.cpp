@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/backends/headless/EngineHarness.h"
 #include "platform/backends/sdl/FontAtlas.h"
 #include "platform/backends/sdl/SdlAudioDevice.h"

@@ -2,10 +2,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/Application.h"
-#include "platform/Input.h"
-#include "platform/KeyCode.h"
-#include "platform/ParticleSystem.h"
+#include "platform/core/Application.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "platform/render/ParticleSystem.h"
 #include "tests/backends/sdl/OffscreenWindowTest.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "game/crowd/ArrowController.h"
-#include "platform/BoxCollider.h"
-#include "platform/Physics.h"
-#include "platform/Pool.h"
-#include "platform/PoolManager.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/gameplay/Pool.h"
+#include "platform/gameplay/PoolManager.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 #include "platform/backends/headless/EngineHarness.h"
 #include "tests/game/crowd/CrowdTestSupport.h"
 

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "game/crowd/InputManager.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/EventSystem.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/SplineFollower.h"
-#include "platform/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/gameplay/SplineFollower.h"
+#include "platform/core/Transform.h"
 #include "platform/backends/headless/EngineHarness.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "game/crowd/CrowdTemplates.h"
 #include "game/crowd/SingleStickmanController.h"
 #include "game/crowd/StickmanGroupVisual.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 class TestBrain : public AbstractStickmansBrain {
 public:

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "game/crowd/PoolController.h"
-#include "platform/GameObject.h"
-#include "platform/Pool.h"
-#include "platform/PoolManager.h"
-#include "platform/Resources.h"
+#include "platform/core/GameObject.h"
+#include "platform/gameplay/Pool.h"
+#include "platform/gameplay/PoolManager.h"
+#include "platform/core/Resources.h"
 #include "platform/backends/headless/EngineHarness.h"
 
 namespace {

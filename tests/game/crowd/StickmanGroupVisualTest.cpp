@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "game/crowd/StickmanMeshAnimator.h"
-#include "platform/Physics.h"
-#include "platform/Pool.h"
-#include "platform/PoolManager.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Rigidbody.h"
-#include "platform/Time.h"
+#include "platform/physics/Physics.h"
+#include "platform/gameplay/Pool.h"
+#include "platform/gameplay/PoolManager.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Time.h"
 #include "platform/backends/headless/EngineHarness.h"
 #include "tests/game/crowd/CrowdTestSupport.h"
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "game/crowd/StickmanMeshAnimator.h"
-#include "platform/GameObject.h"
-#include "platform/Mesh.h"
-#include "platform/MeshFilter.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/core/Transform.h"
 #include "platform/backends/headless/EngineHarness.h"
 
 namespace {

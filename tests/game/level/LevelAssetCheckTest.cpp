@@ -8,8 +8,8 @@
 #include "game/level/LevelAssetCheck.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelTemplates.h"
-#include "platform/GameObject.h"
-#include "platform/Resources.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/backends/headless/EngineHarness.h"
 
 namespace {

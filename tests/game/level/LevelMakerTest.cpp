@@ -17,11 +17,11 @@
 #include "game/session/GameScenes.h"
 #include "game/session/PlaySceneController.h"
 #include "game/session/SaveManager.h"
-#include "platform/GameObject.h"
-#include "platform/Json.h"
-#include "platform/Resources.h"
-#include "platform/SplineFollower.h"
-#include "platform/Transform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
+#include "platform/core/Resources.h"
+#include "platform/gameplay/SplineFollower.h"
+#include "platform/core/Transform.h"
 #include "platform/backends/headless/EngineHarness.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/session/GameEventsManager.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "platform/backends/headless/EngineHarness.h"
 
 namespace {

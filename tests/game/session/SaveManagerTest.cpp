@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/session/SaveManager.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/backends/headless/EngineHarness.h"
 
 namespace {

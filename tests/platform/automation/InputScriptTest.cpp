@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/core/Debug.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/input/Input.h"
+#include "platform/automation/InputScript.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Time.h"
+#include "platform/backends/headless/EngineHarness.h"
+#include "tests/platform/UiTestHelpers.h"
+
+namespace {
+
+class InputScriptTest : public ::testing::Test {
+protected:
+    std::string WriteScript(const std::string& name, const std::string& text) {
+        const std::string path = h.dataDir() + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::vector<std::string> journal;
+    EngineHarness h;
+};
+
+TEST_F(InputScriptTest, PlaysTapsKeysAndClicksByPath) {
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<CanvasScaler>();
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    int play = 0, covered = 0;
+    MakeImage(canvas->transform(), "PlayButton", {340, 200, 400, 150})
+        ->gameObject()
+        ->AddComponent<Button>()
+        ->onClick.AddListener([&] { ++play; });
+    MakeImage(canvas->transform(), "Covered", {340, 600, 400, 150})
+        ->gameObject()
+        ->AddComponent<Button>()
+        ->onClick.AddListener([&] { ++covered; });
+    MakeImage(canvas->transform(), "Cover", {0, 500, 1080, 400});
+
+    Input::onFingerDown().AddListener([&](const Finger& f) {
+        journal.push_back("down " + std::to_string(f.index) + " at " +
+                          std::to_string(static_cast<int>(f.screenPosition.x)) + "," +
+                          std::to_string(static_cast<int>(f.screenPosition.y)) + " frame " +
+                          std::to_string(Time::frameCount()));
+    });
+    Input::onFingerUp().AddListener([&](const Finger& f) {
+        journal.push_back("up " + std::to_string(f.index) + " frame " +
+                          std::to_string(Time::frameCount()));
+    });
+
+    const std::string script = WriteScript("run.json", R"([
+        {"time": 0.1, "type": "down", "finger": 2, "fx": 0.5, "fy": 0.25, "comment": "steer"},
+        {"time": 0.2, "type": "move", "finger": 2, "x": 700, "y": 480},
+        {"time": 0.2, "type": "up", "finger": 2},
+        {"time": 0.5, "type": "key", "key": "Escape"},
+        {"time": 1.0, "type": "click", "path": "Canvas/PlayButton"},
+        {"time": 1.2, "type": "click", "path": "Canvas/Covered"},
+        {"time": 1.3, "type": "click", "path": "Canvas/NoSuchButton"}
+    ])");
+    ASSERT_TRUE(InputScript::Play(script));
+    EXPECT_TRUE(InputScript::isPlaying());
+
+    std::vector<int> escapeDown, escapeUp;
+    for (int frame = 1; frame <= 90; ++frame) {
+        h.Step(1, 1.0f / 60.0f);
+        if (Input::GetKeyDown(KeyCode::Escape)) escapeDown.push_back(Time::frameCount());
+        if (Input::GetKeyUp(KeyCode::Escape)) escapeUp.push_back(Time::frameCount());
+    }
+
+    // Each entry is seen in the first frame whose real time has reached it.
+    EXPECT_EQ(journal, (std::vector<std::string>{"down 2 at 540,480 frame 6", "up 2 frame 12",
+                                                 "down 0 at 540,275 frame 60", "up 0 frame 61",
+                                                 "down 0 at 540,675 frame 72", "up 0 frame 73"}));
+    EXPECT_EQ(escapeDown, std::vector<int>{30});
+    EXPECT_EQ(escapeUp, std::vector<int>{31});
+    EXPECT_EQ(play, 1);
+    EXPECT_EQ(covered, 0) << "the cover takes the tap";
+    EXPECT_TRUE(h.Logged("entry [6] (click): no active interface object at 'Canvas/NoSuchButton'"));
+    EXPECT_FALSE(InputScript::isPlaying());
+    EXPECT_TRUE(h.Logged("finished"));
+}
+
+TEST_F(InputScriptTest, BadScriptsAreReportedAndNothingPlays) {
+    struct Case {
+        const char* name;
+        const char* text;  // null: the file does not exist
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing.json", nullptr, "cannot be opened"},
+        {"broken.json", "[{\"time\": 0, ", "not valid JSON"},
+        {"object.json", R"({"time": 0, "type": "up"})", "must be a JSON array"},
+        {"no-time.json", R"([{"type": "down", "x": 1, "y": 2}])",
+         "entry [0] needs a number \"time\""},
+        {"bad-type.json", R"([{"time": 0, "type": "jump"}])",
+         "entry [0] has the unknown type 'jump'"},
+        {"bad-key.json",
+         R"([{"time": 0, "type": "down", "x": 1, "y": 1},)"
+         R"( {"time": 1, "type": "key", "key": "Esc"}])",
+         "entry [1] names the unknown key 'Esc'"},
+        {"backwards.json",
+         R"([{"time": 0, "type": "down", "x": 1, "y": 1},)"
+         R"( {"time": 2, "type": "up"}, {"time": 1, "type": "up"}])",
+         "entry [2] has a time before the entry above it"},
+        {"half-position.json", R"([{"time": 0, "type": "down", "x": 5}])",
+         "entry [0] gives only one coordinate"},
+        {"typo.json", R"([{"time": 0, "type": "down", "x": 1, "y": 1, "fingr": 1}])",
+         "entry [0] has an unknown member 'fingr'"},
+        {"no-path.json",
+         R"([{"time": 0, "type": "down", "x": 1, "y": 1}, {"time": 0, "type": "click"}])",
+         "entry [1] needs a non-empty string \"path\""},
+    };
+    Debug::SetConsoleOutput(false);
+    int downs = 0;
+    Input::onFingerDown().AddListener([&](const Finger&) { ++downs; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            c.text != nullptr ? WriteScript(c.name, c.text) : h.dataDir() + "/" + c.name;
+        h.ClearLog();
+        EXPECT_FALSE(InputScript::Play(path));
+        EXPECT_EQ(h.CountLogged("Input script '" + path + "'"), 1);
+        EXPECT_TRUE(h.Logged(c.error));
+        EXPECT_FALSE(InputScript::isPlaying());
+        h.Step(3);
+    }
+    Debug::SetConsoleOutput(true);
+    EXPECT_EQ(downs, 0);
+}
+
+std::string RunGame(const std::string& args, int* exitCode) {
+    const std::string command = std::string(STICKFOLK_BINARY) + " " + args + " 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        output += buffer.data();
+    const int status = ::pclose(pipe);
+    *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+// The game's command line plays a script, and a bad one only costs a logged line.
+TEST_F(InputScriptTest, TheGamePlaysAScriptFromItsCommandLine) {
+    const std::string good =
+        WriteScript("good.json", R"([{"time": 0.1, "type": "down", "x": 540, "y": 600},)"
+                                 R"( {"time": 0.2, "type": "up"},)"
+                                 R"( {"time": 0.3, "type": "key", "key": "Escape"}])");
+    const std::string bad = WriteScript("bad.json", R"([{"time": 0.1, "type": "tap"}])");
+    const std::string common =
+        "--headless --frames 30 --dt 0.02 --data-dir " + h.dataDir() + "/run";
+    int code = -1;
+    const std::string played = RunGame(common + " --input-script " + good, &code);
+    EXPECT_EQ(code, 0) << played;
+    EXPECT_NE(played.find("Input script '" + good + "': finished."), std::string::npos) << played;
+    const std::string refused = RunGame(common + " --input-script " + bad, &code);
+    EXPECT_EQ(code, 0) << refused;
+    EXPECT_NE(refused.find("entry [0] has the unknown type 'tap'"), std::string::npos) << refused;
+}
+
+}  // namespace
