@@ -6,10 +6,10 @@
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/StickmanArt.h"
 #include "game/session/PlaySceneController.h"
-#include "platform/render/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 
 bool StressCrowd::Place(int count) {
     PlaySceneController* session = PlaySceneController::Instance();

@@ -16,14 +16,14 @@
 #include "app/StressCrowd.h"
 #include "game/session/GameScenes.h"
 #include "game/session/PlaySceneController.h"
+#include "platform/automation/InputScript.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/automation/InputScript.h"
-#include "platform/render/RenderWorld.h"
 #include "platform/core/Scene.h"
-#include "platform/backends/headless/HeadlessBackend.h"
-#include "platform/backends/sdl/SdlBackend.h"
+#include "platform/render/RenderWorld.h"
 
 namespace {
 

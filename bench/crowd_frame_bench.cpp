@@ -34,16 +34,16 @@
 #include "game/session/GameConstants.h"
 #include "game/session/GameEventsManager.h"
 #include "game/session/GameScenes.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/gameplay/Spline.h"
-#include "platform/gameplay/SplineFollower.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
+#include "platform/gameplay/Spline.h"
+#include "platform/gameplay/SplineFollower.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

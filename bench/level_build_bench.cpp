@@ -22,16 +22,16 @@
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelTemplates.h"
 #include "game/level/RoadMaterial.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 

@@ -28,15 +28,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/physics/BoxCollider.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 #if STICKFOLK_HAVE_BOX2D
 #include <box2d/box2d.h>

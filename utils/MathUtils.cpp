@@ -9,7 +9,9 @@ Vector3 MathUtils::GetRandomCirclePos(float size) {
     return {p.x * size, 0.0f, p.y * size};
 }
 
-float MathUtils::GetRadiusOfCircle(float area) { return std::sqrt(area / PI); }
+float MathUtils::GetRadiusOfCircle(float area) {
+    return std::sqrt(area / PI);
+}
 
 std::vector<Vector3> MathUtils::FormationPositions(size_t count, float distance) {
     std::vector<Vector3> positions;
@@ -28,7 +30,8 @@ std::vector<Vector3> MathUtils::FormationPositions(size_t count, float distance)
             const Vector3 from = corner(ring, k);
             const Vector3 to = corner(ring, k + 1);
             for (int l = 1; l < ring && positions.size() < count; ++l)
-                positions.push_back(from + (to - from) * (static_cast<float>(l) / static_cast<float>(ring)));
+                positions.push_back(from + (to - from) *
+                                               (static_cast<float>(l) / static_cast<float>(ring)));
         }
     }
     return positions;

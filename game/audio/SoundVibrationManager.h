@@ -10,9 +10,9 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Haptics.h"
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
-#include "platform/audio/Haptics.h"
 
 class SoundVibrationManager : public Component {
 public:

@@ -7,6 +7,8 @@ void AbstractStickmanGroupVisual::SetUpGroup(AbstractStickmansBrain* brain) {
     _isRange = brain != nullptr && brain->_isRange;
 }
 
-void AbstractStickmanGroupVisual::SetGroupStickmanType(bool isRange) { _isRange = isRange; }
+void AbstractStickmanGroupVisual::SetGroupStickmanType(bool isRange) {
+    _isRange = isRange;
+}
 
 void AbstractStickmanGroupVisual::RemoveSingleStickman(GameObject*) {}

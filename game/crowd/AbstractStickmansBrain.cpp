@@ -6,7 +6,8 @@
 #include "platform/core/Transform.h"
 
 void AbstractStickmansBrain::SetUp(int) {
-    _stickmanGroupVisualController = gameObject()->GetComponentInChildren<AbstractStickmanGroupVisual>();
+    _stickmanGroupVisualController =
+        gameObject()->GetComponentInChildren<AbstractStickmanGroupVisual>();
     _indicator = gameObject()->GetComponentInChildren<StickmanNumberIndicator>();
     if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get())
         visual->SetUpGroup(this);
@@ -37,9 +38,13 @@ void AbstractStickmansBrain::SetGroupIdle() {
         visual->SetGroupIdle();
 }
 
-void AbstractStickmansBrain::StartGroupMoving() { _currentState = BrainState::Run; }
+void AbstractStickmansBrain::StartGroupMoving() {
+    _currentState = BrainState::Run;
+}
 
-void AbstractStickmansBrain::Attack(AbstractStickmansBrain*) { _currentState = BrainState::Attack; }
+void AbstractStickmansBrain::Attack(AbstractStickmansBrain*) {
+    _currentState = BrainState::Attack;
+}
 
 void AbstractStickmansBrain::Die() {
     _currentState = BrainState::Died;

@@ -4,10 +4,10 @@
 
 #include "game/crowd/SingleStickmanController.h"
 #include "game/session/GameConstants.h"
-#include "platform/physics/Collider.h"
-#include "platform/gameplay/PoolManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/gameplay/PoolManager.h"
+#include "platform/physics/Collider.h"
 #include "utils/MathUtils.h"
 
 void ArrowController::SetUpArrow(GameObject* target, int layer) {

@@ -13,9 +13,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
-#include "platform/gameplay/SplineFollower.h"
 #include "platform/core/Transform.h"
+#include "platform/gameplay/SplineFollower.h"
+#include "platform/input/Input.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "game/crowd/SingleStickmanController.h"
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlayerData.h"
-#include "platform/tween/DOTween.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Transform.h"
 #include "platform/gameplay/PoolManager.h"
 #include "platform/render/TextMesh.h"
-#include "platform/core/Transform.h"
+#include "platform/tween/DOTween.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/math/Color.h"
 #include "platform/core/Component.h"
+#include "platform/math/Color.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/tween/Tween.h"
@@ -16,11 +16,11 @@ class SingleStickmanController;
 
 class CharacterEffectController : public Component {
 public:
-    Ref<GameObject> _addStickmanEffect;   // template
-    Ref<GameObject> _numberTextEffect;    // template
+    Ref<GameObject> _addStickmanEffect;  // template
+    Ref<GameObject> _numberTextEffect;   // template
     Ref<CharacterController> characterController;
-    Ref<GameObject> _unitDeathEffect;     // template
-    Ref<GameObject> _bloodPoolEffect;     // template
+    Ref<GameObject> _unitDeathEffect;  // template
+    Ref<GameObject> _bloodPoolEffect;  // template
     std::vector<Ref<SingleStickmanController>> _stickmans;
     MaterialPropertyBlock _stickmanMaterialPropertyBlock;
     Tween _flashTween;

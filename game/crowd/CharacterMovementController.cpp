@@ -6,11 +6,11 @@
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/InputManager.h"
 #include "game/session/PlaySceneController.h"
-#include "platform/tween/DOTween.h"
 #include "platform/core/GameObject.h"
-#include "platform/gameplay/SplineFollower.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/gameplay/SplineFollower.h"
+#include "platform/tween/DOTween.h"
 
 namespace {
 

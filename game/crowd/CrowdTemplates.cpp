@@ -8,14 +8,14 @@
 #include "game/crowd/StickmanMeshAnimator.h"
 #include "game/crowd/StickmanNumberIndicator.h"
 #include "game/session/GameConstants.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/gameplay/IPoolable.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/gameplay/PoolManager.h"
 #include "platform/core/Resources.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/TextMesh.h"
 #include "platform/core/Transform.h"
+#include "platform/gameplay/IPoolable.h"
+#include "platform/gameplay/PoolManager.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 
 namespace {
 

@@ -7,7 +7,7 @@ class AbstractStickmanGroupVisual;
 
 namespace CrowdTemplates {
 
-inline constexpr const char* STICKMAN = "Crowd/Stickman";            // layer 6
+inline constexpr const char* STICKMAN = "Crowd/Stickman";             // layer 6
 inline constexpr const char* ENEMY_STICKMAN = "Crowd/EnemyStickman";  // layer 8
 inline constexpr const char* ARROW = "Crowd/Arrow";                   // layer 7
 inline constexpr const char* GROWTH_EFFECT = "Effects/Growth";

@@ -3,8 +3,8 @@
 // every time the effect is enabled (for a pooled effect: every time it is taken from the pool).
 #include <vector>
 
-#include "platform/math/Color.h"
 #include "platform/core/Component.h"
+#include "platform/math/Color.h"
 #include "platform/render/ParticleSystem.h"
 
 class EffectParticleColorSetter : public Component {

@@ -1,8 +1,8 @@
 #include "game/crowd/InputManager.h"
 
-#include "platform/ui/EventSystem.h"
-#include "platform/input/Input.h"
 #include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
 
 namespace {
 bool OverInterface(const Finger& finger) {

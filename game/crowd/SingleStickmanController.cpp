@@ -4,12 +4,12 @@
 #include "game/crowd/CharacterEffectController.h"
 #include "game/crowd/StickmanMeshAnimator.h"
 #include "game/session/GameConstants.h"
-#include "platform/physics/Collision.h"
-#include "platform/tween/DOTween.h"
-#include "platform/physics/Physics.h"
-#include "platform/gameplay/PoolManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/gameplay/PoolManager.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/tween/DOTween.h"
 #include "utils/MathUtils.h"
 
 namespace {

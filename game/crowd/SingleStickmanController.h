@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "game/crowd/AbstractStickmansBrain.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Component.h"
 #include "platform/gameplay/IPoolable.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/physics/Rigidbody.h"
 
 class StickmanMeshAnimator;
 

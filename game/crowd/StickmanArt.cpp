@@ -22,19 +22,21 @@
 #include <vector>
 
 #include "game/crowd/StickmanMeshAnimator.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
-#include "platform/core/Transform.h"
 
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-float Radians(float degrees) { return degrees * kPi / 180.0f; }
+float Radians(float degrees) {
+    return degrees * kPi / 180.0f;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Mesh building
@@ -51,7 +53,8 @@ public:
     }
 
     void Triangle(uint32_t a, uint32_t b, uint32_t c) {
-        const Vector3 face = glm::cross(positions_[b] - positions_[a], positions_[c] - positions_[a]);
+        const Vector3 face =
+            glm::cross(positions_[b] - positions_[a], positions_[c] - positions_[a]);
         if (glm::dot(face, face) < 1e-14f) return;  // no area, no direction
         if (glm::dot(face, normals_[a] + normals_[b] + normals_[c]) < 0.0f) std::swap(b, c);
         indices_[subMesh_].insert(indices_[subMesh_].end(), {a, b, c});
@@ -74,7 +77,8 @@ public:
         }
         if (indices_.size() < other.indices_.size()) indices_.resize(other.indices_.size());
         for (size_t s = 0; s < other.indices_.size(); ++s)
-            for (uint32_t index : other.indices_[s]) indices_[s].push_back(base + index);
+            for (uint32_t index : other.indices_[s])
+                indices_[s].push_back(base + index);
     }
 
     float LowestY() const {
@@ -85,7 +89,8 @@ public:
     }
 
     void Raise(float dy) {
-        for (Vector3& p : positions_) p.y += dy;
+        for (Vector3& p : positions_)
+            p.y += dy;
     }
 
     std::shared_ptr<Mesh> Build(std::string name) const {
@@ -126,13 +131,15 @@ void AddLathe(MeshBuilder& out, const Matrix4x4& frame, std::span<const ProfileP
         // A pole has one vertex per slice, each at the slice's middle, so that the uvs stay sane.
         const int count = pole ? sides : sides + 1;
         for (int i = 0; i < count; ++i) {
-            const float u = (static_cast<float>(i) + (pole ? 0.5f : 0.0f)) / static_cast<float>(sides);
+            const float u =
+                (static_cast<float>(i) + (pole ? 0.5f : 0.0f)) / static_cast<float>(sides);
             const float angle = u * 2.0f * kPi;
             const Vector3 radial(std::cos(angle), 0.0f, std::sin(angle));
             const Vector3 local = radial * p.radius + Vector3(0.0f, p.height, 0.0f);
             const Vector3 normal = radial * p.normal.x + Vector3(0.0f, p.normal.y, 0.0f);
             const float v = static_cast<float>(k) / static_cast<float>(profile.size() - 1);
-            ring.push_back(out.Vertex(Vector3(frame * Vector4(local, 1.0f)), turn * normal, {u, v}));
+            ring.push_back(
+                out.Vertex(Vector3(frame * Vector4(local, 1.0f)), turn * normal, {u, v}));
         }
         return std::pair{ring, pole};
     };
@@ -207,8 +214,8 @@ void AddSweep(MeshBuilder& out, std::span<const Vector3> points, std::span<const
     const size_t n = points.size();
     std::vector<std::vector<uint32_t>> rings;
     for (size_t k = 0; k < n; ++k) {
-        const Vector3 tangent = glm::normalize(points[std::min(k + 1, n - 1)] -
-                                               points[k == 0 ? 0 : k - 1]);
+        const Vector3 tangent =
+            glm::normalize(points[std::min(k + 1, n - 1)] - points[k == 0 ? 0 : k - 1]);
         const Vector3 w = glm::normalize(glm::cross(tangent, side));
         std::vector<uint32_t> ring;
         for (int i = 0; i <= sides; ++i) {
@@ -231,8 +238,8 @@ void AddSweep(MeshBuilder& out, std::span<const Vector3> points, std::span<const
         const size_t k = start ? 0 : n - 1;
         const Vector3 outward =
             glm::normalize(start ? points[0] - points[1] : points[n - 1] - points[n - 2]);
-        const uint32_t tip = out.Vertex(points[k] + outward * radii[k], outward,
-                                        {0.5f, start ? 0.0f : 1.0f});
+        const uint32_t tip =
+            out.Vertex(points[k] + outward * radii[k], outward, {0.5f, start ? 0.0f : 1.0f});
         for (size_t i = 0; i < static_cast<size_t>(sides); ++i)
             out.Triangle(rings[k][i], rings[k][i + 1], tip);
     }
@@ -306,18 +313,28 @@ LimbPose Mix(const LimbPose& a, const LimbPose& b, float w) {
 
 Pose Mix(const Pose& a, const Pose& b, float w) {
     const auto f = [w](float x, float y) { return x + (y - x) * w; };
-    return {f(a.lean, b.lean),         f(a.twist, b.twist),
-            f(a.hipYaw, b.hipYaw),     f(a.nod, b.nod),
-            Mix(a.leftArm, b.leftArm, w), Mix(a.rightArm, b.rightArm, w),
-            Mix(a.leftLeg, b.leftLeg, w), Mix(a.rightLeg, b.rightLeg, w)};
+    return {f(a.lean, b.lean),
+            f(a.twist, b.twist),
+            f(a.hipYaw, b.hipYaw),
+            f(a.nod, b.nod),
+            Mix(a.leftArm, b.leftArm, w),
+            Mix(a.rightArm, b.rightArm, w),
+            Mix(a.leftLeg, b.leftLeg, w),
+            Mix(a.rightLeg, b.rightLeg, w)};
 }
 
-Matrix4x4 RotX(float degrees) { return glm::rotate(Matrix4x4(1.0f), Radians(degrees), Math::kRight); }
-Matrix4x4 RotY(float degrees) { return glm::rotate(Matrix4x4(1.0f), Radians(degrees), Math::kUp); }
+Matrix4x4 RotX(float degrees) {
+    return glm::rotate(Matrix4x4(1.0f), Radians(degrees), Math::kRight);
+}
+Matrix4x4 RotY(float degrees) {
+    return glm::rotate(Matrix4x4(1.0f), Radians(degrees), Math::kUp);
+}
 Matrix4x4 RotZ(float degrees) {
     return glm::rotate(Matrix4x4(1.0f), Radians(degrees), Math::kForward);
 }
-Matrix4x4 Move(const Vector3& by) { return glm::translate(Matrix4x4(1.0f), by); }
+Matrix4x4 Move(const Vector3& by) {
+    return glm::translate(Matrix4x4(1.0f), by);
+}
 Vector3 PointOf(const Matrix4x4& m, const Vector3& local = Vector3(0.0f)) {
     return Vector3(m * Vector4(local, 1.0f));
 }
@@ -384,8 +401,8 @@ const MeshBuilder& BowShape() {
     static const MeshBuilder shape = [] {
         MeshBuilder out;
         constexpr int kSegments = 8;
-        constexpr float kBend = 0.5f;     // radius of the stave's arc
-        constexpr float kReach = 50.0f;   // degrees of arc either side of the grip
+        constexpr float kBend = 0.5f;    // radius of the stave's arc
+        constexpr float kReach = 50.0f;  // degrees of arc either side of the grip
         std::vector<Vector3> stave;
         std::vector<float> radii;
         for (int k = 0; k <= kSegments; ++k) {
@@ -431,7 +448,8 @@ Pose Keyed(std::span<const std::pair<float, Pose>> keys, float t) {
         const float end = k + 1 < keys.size() ? keys[k + 1].first : 1.0f;
         if (t < end || k + 1 == keys.size()) {
             const Pose& to = k + 1 < keys.size() ? keys[k + 1].second : keys[0].second;
-            const float w = end > start ? std::clamp((t - start) / (end - start), 0.0f, 1.0f) : 1.0f;
+            const float w =
+                end > start ? std::clamp((t - start) / (end - start), 0.0f, 1.0f) : 1.0f;
             return Mix(keys[k].second, to, 0.5f - 0.5f * std::cos(w * kPi));
         }
     }
@@ -578,13 +596,20 @@ const std::vector<AnimationRecipe>& Recipes() {
 
 const char* NameOf(AnimationList name) {
     switch (name) {
-        case AnimationList::Idle: return "Idle";
-        case AnimationList::IdleBow: return "IdleBow";
-        case AnimationList::Running: return "Running";
-        case AnimationList::RunningBow: return "RunningBow";
-        case AnimationList::AttackPunch: return "AttackPunch";
-        case AnimationList::AttackKick: return "AttackKick";
-        case AnimationList::BossHit: return "BossHit";
+        case AnimationList::Idle:
+            return "Idle";
+        case AnimationList::IdleBow:
+            return "IdleBow";
+        case AnimationList::Running:
+            return "Running";
+        case AnimationList::RunningBow:
+            return "RunningBow";
+        case AnimationList::AttackPunch:
+            return "AttackPunch";
+        case AnimationList::AttackKick:
+            return "AttackKick";
+        case AnimationList::BossHit:
+            return "BossHit";
     }
     return "Animation";
 }
@@ -607,7 +632,8 @@ const StickmanFrames& Frames() {
                 AddBody(bodyMesh, skeleton);
                 const float drop = bodyMesh.LowestY();
                 bodyMesh.Raise(-drop);
-                const std::string suffix = std::string(NameOf(recipe.name)) + "_" + std::to_string(f);
+                const std::string suffix =
+                    std::string(NameOf(recipe.name)) + "_" + std::to_string(f);
                 body.Meshes.push_back(bodyMesh.Build("Stickman_" + suffix));
                 if (recipe.bow) {
                     AddBow(bowMesh, skeleton);
@@ -688,7 +714,8 @@ const std::shared_ptr<Mesh>& ArrowMesh() {
             {0.0f, kTip - kTail, slant},
         }};
         // The base ring twice: once facing back for the flat underside, once along the slant.
-        const std::array<ProfilePoint, 2> headBase{{headProfile[0], {head, kHeadBase - kTail, {0.0f, -1.0f}}}};
+        const std::array<ProfilePoint, 2> headBase{
+            {headProfile[0], {head, kHeadBase - kTail, {0.0f, -1.0f}}}};
         AddLathe(out, alongZ, headBase, 6);
         const std::array<ProfilePoint, 2> headCone{{headProfile[1], headProfile[2]}};
         AddLathe(out, alongZ, headCone, 6);
@@ -792,7 +819,7 @@ void AddGrowthEffectModel(GameObject& root) {
     main.startSpeed = {2.5f, 5.0f};
     main.startSize = {0.12f, 0.28f};
     main.startColor = {Color(1.0f, 0.95f, 0.35f), Color(0.75f, 1.0f, 0.95f)};
-    main.gravityModifier = 0.35f;  // they slow as they rise
+    main.gravityModifier = 0.35f;                                 // they slow as they rise
     main.simulationSpace = ParticleSystemSimulationSpace::Local;  // rides along with the crowd
     main.maxParticles = 80;
     sparks->emission().bursts = {{0.0f, 26, 1, 0.01f, 1.0f}, {0.12f, 14, 1, 0.01f, 1.0f}};

@@ -7,13 +7,13 @@
 #include "game/crowd/AbstractStickmansBrain.h"
 #include "game/crowd/ArrowController.h"
 #include "game/crowd/SingleStickmanController.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/tween/DOTween.h"
 #include "platform/core/Debug.h"
-#include "platform/gameplay/PoolManager.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/gameplay/PoolManager.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tween/DOTween.h"
 #include "utils/MathUtils.h"
 
 namespace {

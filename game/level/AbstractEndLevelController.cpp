@@ -2,8 +2,8 @@
 
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 
 void AbstractEndLevelController::SetUpData(const StageData& stageData) {
     _stageData = stageData;

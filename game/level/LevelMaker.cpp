@@ -13,8 +13,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
-#include "platform/gameplay/SplineFollower.h"
 #include "platform/core/Transform.h"
+#include "platform/gameplay/SplineFollower.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "game/level/RoadMaterial.h"
 #include "game/level/RoadSegmentController.h"
 #include "game/session/GameConstants.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Resources.h"
-#include "platform/core/Transform.h"
 
 namespace {
 

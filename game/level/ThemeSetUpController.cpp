@@ -3,15 +3,15 @@
 #include "game/level/LevelMaker.h"
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/render/Material.h"
 #include "platform/core/Random.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Image.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include "game/level/SceneryMeshes.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/Resources.h"
-#include "platform/core/Transform.h"
 
 namespace {
 

@@ -40,7 +40,8 @@ void PlayerData::ChangePlayerColor(int colorIndex) {
 }
 
 std::shared_ptr<Material> PlayerData::GetCurrentColor() {
-    if (_stickmanColorIndex < 0 || _stickmanColorIndex >= static_cast<int>(_stickmanColors.size()) ||
+    if (_stickmanColorIndex < 0 ||
+        _stickmanColorIndex >= static_cast<int>(_stickmanColors.size()) ||
         _stickmanColors[static_cast<size_t>(_stickmanColorIndex)] == nullptr) {
         Debug::LogWarning("PlayerData: no stickman colour at index " +
                           std::to_string(_stickmanColorIndex) + "; using white");

@@ -6,8 +6,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/internal/RoutineScheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/internal/RoutineScheduler.h"
 
 using detail::RoutineScheduler;
 using detail::RoutineState;

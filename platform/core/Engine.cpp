@@ -7,13 +7,13 @@
 #include "platform/core/Application.h"
 #include "platform/core/Backend.h"
 #include "platform/core/Debug.h"
-#include "platform/core/internal/EngineCore.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
-#include "platform/core/internal/RoutineScheduler.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/core/internal/EngineCore.h"
+#include "platform/core/internal/RoutineScheduler.h"
 
 // ---------------------------------------------------------------------------------------------
 // Engine: the public face.

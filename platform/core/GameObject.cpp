@@ -3,8 +3,8 @@
 #include <cassert>
 
 #include "platform/core/Debug.h"
-#include "platform/core/internal/EngineCore.h"
 #include "platform/core/Scene.h"
+#include "platform/core/internal/EngineCore.h"
 
 using detail::EngineCore;
 

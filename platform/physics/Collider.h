@@ -11,9 +11,9 @@
 // contact without an OnTriggerExit, as the common engines do; switched on again inside, it enters
 // afresh.
 #include "platform/core/Component.h"
-#include "platform/math/MathTypes.h"
-#include "platform/math/Bounds.h"
 #include "platform/core/Object.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/MathTypes.h"
 #include "platform/physics/Physics.h"
 
 class Rigidbody;

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/physics/Collider.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/Transform.h"
 
 namespace detail {
 

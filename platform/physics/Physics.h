@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/LayerMask.h"
-#include "platform/math/MathTypes.h"
 #include "platform/core/Object.h"
+#include "platform/math/MathTypes.h"
 
 class Collider;
 class Rigidbody;

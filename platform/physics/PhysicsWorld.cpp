@@ -8,15 +8,15 @@
 #include <immintrin.h>
 #endif
 
-#include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/core/internal/EngineCore.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/internal/EngineCore.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace detail {
 

@@ -60,8 +60,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/math/MathTypes.h"
 #include "platform/core/Object.h"
+#include "platform/math/MathTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/internal/SpatialHash.h"
 

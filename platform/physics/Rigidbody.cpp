@@ -5,8 +5,8 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 

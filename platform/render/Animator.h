@@ -28,9 +28,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/AnimationEvent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/render/AnimationEvent.h"
 #include "platform/render/RenderWorld.h"
 
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };

@@ -11,12 +11,12 @@
 // projectionMatrix() follow the OpenGL conventions (view space looks down -z, clip depth -1..1).
 #include <cstdint>
 
-#include "platform/math/Color.h"
 #include "platform/core/Component.h"
-#include "platform/math/MathTypes.h"
-#include "platform/math/Bounds.h"
-#include "platform/render/RenderWorld.h"
 #include "platform/core/Screen.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Color.h"
+#include "platform/math/MathTypes.h"
+#include "platform/render/RenderWorld.h"
 
 struct Ray {
     Vector3 origin{0.0f};

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A light of the scene. The game lights its scenes with one directional light, shining along the
 // light object's forward axis; point and spot lights are kept for completeness of the model.
-#include "platform/math/Color.h"
 #include "platform/core/Component.h"
+#include "platform/math/Color.h"
 #include "platform/math/MathTypes.h"
 #include "platform/render/RenderWorld.h"
 

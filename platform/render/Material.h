@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "platform/math/Color.h"
-#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/math/MathTypes.h"
+#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/RenderWorld.h"
 
 class Material {

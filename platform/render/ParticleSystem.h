@@ -24,11 +24,11 @@
 #include <span>
 #include <vector>
 
-#include "platform/math/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-#include "platform/render/Material.h"
+#include "platform/math/Color.h"
 #include "platform/math/MathTypes.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderWorld.h"
 

@@ -4,10 +4,10 @@
 #include <cassert>
 #include <tuple>
 
-#include "platform/render/Camera.h"
-#include "platform/render/CameraBrain.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraBrain.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 

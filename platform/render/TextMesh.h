@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/math/Color.h"
 #include "platform/core/Component.h"
+#include "platform/math/Color.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextAnchor.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/CameraBrain.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/CameraBrain.h"
 
 namespace {
 

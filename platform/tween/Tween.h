@@ -18,10 +18,10 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/math/Color.h"
-#include "platform/tween/Ease.h"
 #include "platform/core/Event.h"
+#include "platform/math/Color.h"
 #include "platform/math/MathTypes.h"
+#include "platform/tween/Ease.h"
 
 class Object;
 

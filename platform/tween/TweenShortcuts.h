@@ -19,9 +19,9 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/core/Object.h"
 #include "platform/math/Color.h"
 #include "platform/math/MathTypes.h"
-#include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 
 class Transform;

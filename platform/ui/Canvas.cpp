@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/ui/CanvasScaler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
 

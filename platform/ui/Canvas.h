@@ -12,8 +12,8 @@
 // A camera-mode canvas without a camera draws as an overlay, as the common engines do. The
 // render camera itself is kept for the renderer; layout and hit-testing do not read it.
 #include "platform/core/Component.h"
-#include "platform/math/MathTypes.h"
 #include "platform/core/Screen.h"
+#include "platform/math/MathTypes.h"
 
 class Camera;
 class RectTransform;

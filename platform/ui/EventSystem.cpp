@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Graphic.h"
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UiLayout.h"
 
 namespace detail {

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/ui/Graphic.h"
 #include "platform/math/MathTypes.h"
+#include "platform/ui/Graphic.h"
 
 struct PointerEventData {
     int pointerId = 0;

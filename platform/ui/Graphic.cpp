@@ -1,7 +1,7 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 RectTransform* Graphic::rectTransform() {

@@ -3,10 +3,10 @@
 // are what the pointer hits: a graphic that is a raycast target, active and enabled, inside a
 // canvas and not under a canvas group that lets the pointer through, catches the pointer over its
 // rectangle, whatever its colour or alpha (a fully transparent image still blocks).
-#include "platform/math/Color.h"
 #include "platform/core/Component.h"
-#include "platform/math/MathTypes.h"
 #include "platform/core/Screen.h"
+#include "platform/math/Color.h"
+#include "platform/math/MathTypes.h"
 
 class Canvas;
 class RectTransform;

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/Graphic.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 // Units are those of the canvas: reference pixels under a CanvasScaler. A canvas lays its world
 // space over the screen: one world unit is one screen pixel, origin bottom-left.
 #include "platform/core/Component.h"
-#include "platform/math/MathTypes.h"
 #include "platform/core/Screen.h"
+#include "platform/math/MathTypes.h"
 
 class Canvas;
 

@@ -19,8 +19,8 @@
 // for 400 graphics on a desktop core.
 #include <vector>
 
-#include "platform/math/MathTypes.h"
 #include "platform/core/Screen.h"
+#include "platform/math/MathTypes.h"
 
 class Canvas;
 class Graphic;

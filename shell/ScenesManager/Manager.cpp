@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "platform/core/Application.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "shell/ScenesManager/ActivateManagerCameraOnDestroy.h"
 #include "shell/ScenesManager/Controller.h"
 #include "shell/ScenesManager/ManagerObject.h"

@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/math/Color.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Color.h"
 #include "shell/ScenesManager/SceneData.h"
 
 namespace Kestrelway::ScenesManager {

@@ -1,10 +1,10 @@
 #include "shell/ScenesManager/ManagerObject.h"
 
-#include "platform/render/Camera.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "shell/ScenesManager/Controller.h"
 #include "shell/ScenesManager/Manager.h"
 #include "shell/ScenesManager/SceneTransitionShield.h"

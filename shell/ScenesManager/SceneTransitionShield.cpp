@@ -1,7 +1,7 @@
 #include "shell/ScenesManager/SceneTransitionShield.h"
 
-#include "platform/tween/DOTween.h"
 #include "platform/core/GameObject.h"
+#include "platform/tween/DOTween.h"
 #include "platform/ui/Image.h"
 #include "shell/ScenesManager/Manager.h"
 

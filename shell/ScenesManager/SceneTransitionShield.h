@@ -1,8 +1,8 @@
 #pragma once
 // The fade curtain over every scene: it fades from transparent to opaque black (Show) and back
 // (Hide) over the scene fade duration, on real time, and switches itself off once clear.
-#include "platform/math/Color.h"
 #include "platform/core/Component.h"
+#include "platform/math/Color.h"
 
 class Image;
 

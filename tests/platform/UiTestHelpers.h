@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Screen.h"
 
 // An image covering `r` of its parent's rectangle (from the parent's bottom-left corner).
 inline Image* MakeImage(Transform* parent, const std::string& name, Rect r) {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Scene.h"
-#include "platform/backends/headless/HeadlessBackend.h"
 
 class EngineHarness {
 public:

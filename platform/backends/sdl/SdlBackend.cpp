@@ -9,16 +9,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/Application.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/core/Debug.h"
 #include "platform/audio/Haptics.h"
-#include "platform/input/Input.h"
-#include "platform/input/KeyCode.h"
-#include "platform/core/Screen.h"
 #include "platform/backends/sdl/GlApi.h"
 #include "platform/backends/sdl/SdlAudioDevice.h"
 #include "platform/backends/sdl/SdlHaptics.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/sdl/GlRenderer.h"
 #include "platform/core/Backend.h"
 #include "platform/math/MathTypes.h"
-#include "platform/backends/sdl/GlRenderer.h"
 
 class SdlAudioDevice;
 class SdlHaptics;

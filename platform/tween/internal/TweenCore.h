@@ -15,9 +15,9 @@
 #include <limits>
 #include <memory>
 
-#include "platform/tween/Ease.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 
 namespace detail {

@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
+#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/ui/Text.h"
 #include "platform/render/TextMesh.h"
-#include "platform/core/Transform.h"
-#include "platform/backends/sdl/SdlBackend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/backends/sdl/OffscreenWindowTest.h"
 
 namespace {

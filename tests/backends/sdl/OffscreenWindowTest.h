@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Camera.h"
+#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/core/Transform.h"
-#include "platform/backends/sdl/SdlBackend.h"
 
 struct WindowPixel {
     int r, g, b;

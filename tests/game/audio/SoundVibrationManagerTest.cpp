@@ -9,15 +9,15 @@
 #include "game/session/GameEventsManager.h"
 #include "game/session/SaveManager.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/core/GameObject.h"
 #include "platform/audio/Haptics.h"
+#include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "game/crowd/ArrowController.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/gameplay/Pool.h"
-#include "platform/gameplay/PoolManager.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
-#include "platform/backends/headless/EngineHarness.h"
+#include "platform/gameplay/Pool.h"
+#include "platform/gameplay/PoolManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "tests/game/crowd/CrowdTestSupport.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include "game/session/GameScenes.h"
 #include "game/session/PlaySceneController.h"
 #include "game/session/SaveManager.h"
+#include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
-#include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
-#include "platform/core/Transform.h"
 #include "platform/render/VirtualCamera.h"
-#include "platform/backends/headless/EngineHarness.h"
 #include "tests/game/session/PlaySceneTestBase.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlayerData.h"
 #include "game/session/SaveManager.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/Resources.h"
 #include "platform/gameplay/Pool.h"
 #include "platform/gameplay/PoolManager.h"
-#include "platform/core/Resources.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
-#include "platform/backends/headless/EngineHarness.h"
 #include "tests/game/crowd/CrowdTestSupport.h"
 
 namespace {

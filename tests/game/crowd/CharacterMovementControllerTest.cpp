@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "game/crowd/InputManager.h"
+#include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/gameplay/SplineFollower.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
-#include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/gameplay/SplineFollower.h"
-#include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "game/crowd/PoolController.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/gameplay/Pool.h"
 #include "platform/gameplay/PoolManager.h"
-#include "platform/core/Resources.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

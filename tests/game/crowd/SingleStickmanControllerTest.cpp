@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "game/crowd/StickmanMeshAnimator.h"
+#include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/gameplay/Pool.h"
+#include "platform/gameplay/PoolManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/gameplay/Pool.h"
-#include "platform/gameplay/PoolManager.h"
-#include "platform/core/Random.h"
-#include "platform/core/Resources.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/backends/headless/EngineHarness.h"
 #include "tests/game/crowd/CrowdTestSupport.h"
 
 namespace {

@@ -9,22 +9,22 @@
 #include "game/crowd/MeshAnimation.h"
 #include "game/crowd/StickmanArt.h"
 #include "game/crowd/StickmanMeshAnimator.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
-#include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 
-const AnimationList kAllAnimations[] = {
-    AnimationList::Idle,        AnimationList::IdleBow,    AnimationList::Running,
-    AnimationList::RunningBow,  AnimationList::AttackPunch, AnimationList::AttackKick,
-    AnimationList::BossHit};
+const AnimationList kAllAnimations[] = {AnimationList::Idle,        AnimationList::IdleBow,
+                                        AnimationList::Running,     AnimationList::RunningBow,
+                                        AnimationList::AttackPunch, AnimationList::AttackKick,
+                                        AnimationList::BossHit};
 
 // Everything a renderer relies on: per-vertex lists that match, indices in range, finite
 // numbers, unit normals, and every triangle wound to face the way its normals say.
@@ -49,8 +49,8 @@ void ExpectValid(const Mesh& mesh) {
             ASSERT_LT(std::max({t[k], t[k + 1], t[k + 2]}), n);
             const Vector3 &a = mesh.vertices()[t[k]], &b = mesh.vertices()[t[k + 1]],
                           &c = mesh.vertices()[t[k + 2]];
-            const Vector3 sum = mesh.normals()[t[k]] + mesh.normals()[t[k + 1]] +
-                                mesh.normals()[t[k + 2]];
+            const Vector3 sum =
+                mesh.normals()[t[k]] + mesh.normals()[t[k + 1]] + mesh.normals()[t[k + 2]];
             if (glm::dot(glm::cross(b - a, c - a), sum) <= 0.0f) ++facingAway;
         }
     }
@@ -110,7 +110,8 @@ TEST_F(StickmanArtTest, EveryAnimationHasFramesAndBowFramesMatchTheBody) {
         ASSERT_NE(body, nullptr);
         EXPECT_GE(body->Meshes.size(), 8u);
         EXPECT_GT(body->Speed, 0.0f);
-        const bool bowAnimation = name == AnimationList::IdleBow || name == AnimationList::RunningBow;
+        const bool bowAnimation =
+            name == AnimationList::IdleBow || name == AnimationList::RunningBow;
         const MeshAnimation* bow = Find(m.animator->_bowAnimations, name);
         ASSERT_EQ(bow != nullptr, bowAnimation);
         if (bow) {
@@ -152,7 +153,8 @@ TEST_F(StickmanArtTest, FramesAreValidLowPolyFiguresStandingOnTheGround) {
     EXPECT_LT(highest, 1.85f);
     EXPECT_GT(highest - lowest, 0.02f);
     for (const MeshAnimation& animation : m.animator->_bowAnimations)
-        for (const std::shared_ptr<Mesh>& frame : animation.Meshes) ExpectValid(*frame);
+        for (const std::shared_ptr<Mesh>& frame : animation.Meshes)
+            ExpectValid(*frame);
 }
 
 TEST_F(StickmanArtTest, FigureFacesForward) {
@@ -231,7 +233,7 @@ TEST_F(StickmanArtTest, ModelsShareFramesAndMaterialsPerSide) {
     EXPECT_GT(player->color().b, player->color().r);  // blue-ish
     EXPECT_GT(enemy->color().r, enemy->color().b);    // red
     EXPECT_GT(enemy->color().r, enemy->color().g);
-    EXPECT_GT(bow->color().r, bow->color().g);        // brown
+    EXPECT_GT(bow->color().r, bow->color().g);  // brown
     EXPECT_GT(bow->color().g, bow->color().b);
 }
 
@@ -267,8 +269,10 @@ TEST_F(StickmanArtTest, ArrowPointsAlongZAndIsAboutOnePointTwoLong) {
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->materialCount(), 3);
     float headMinZ = 10.0f, fletchMaxZ = -10.0f;
-    for (uint32_t i : mesh.GetTriangles(1)) headMinZ = std::min(headMinZ, mesh.vertices()[i].z);
-    for (uint32_t i : mesh.GetTriangles(2)) fletchMaxZ = std::max(fletchMaxZ, mesh.vertices()[i].z);
+    for (uint32_t i : mesh.GetTriangles(1))
+        headMinZ = std::min(headMinZ, mesh.vertices()[i].z);
+    for (uint32_t i : mesh.GetTriangles(2))
+        fletchMaxZ = std::max(fletchMaxZ, mesh.vertices()[i].z);
     EXPECT_GT(headMinZ, 0.3f);
     EXPECT_LT(fletchMaxZ, -0.2f);
 }
@@ -287,13 +291,15 @@ TEST_F(StickmanArtTest, EffectsPlayAsTheyShould) {
     ASSERT_NE(sparks, nullptr);
     ASSERT_NE(puff, nullptr);
     ASSERT_NE(pool, nullptr);
-    for (ParticleSystem* p : {sparks, puff, pool}) EXPECT_FALSE(p->main().loop);
+    for (ParticleSystem* p : {sparks, puff, pool})
+        EXPECT_FALSE(p->main().loop);
 
     h.Step(6, 1.0f / 60.0f);
     // The growth burst rises.
     ASSERT_GT(sparks->particleCount(), 10);
     float meanY = 0.0f;
-    for (const auto& particle : sparks->particles()) meanY += sparks->WorldPosition(particle).y;
+    for (const auto& particle : sparks->particles())
+        meanY += sparks->WorldPosition(particle).y;
     EXPECT_GT(meanY / static_cast<float>(sparks->particleCount()), 0.2f);
     EXPECT_GT(puff->particleCount(), 5);
 
@@ -314,7 +320,8 @@ TEST_F(StickmanArtTest, EffectsPlayAsTheyShould) {
 
     // Every effect comes to rest by itself.
     h.Step(240, 1.0f / 60.0f);
-    for (ParticleSystem* p : {sparks, puff, pool}) EXPECT_EQ(p->particleCount(), 0);
+    for (ParticleSystem* p : {sparks, puff, pool})
+        EXPECT_EQ(p->particleCount(), 0);
 }
 
 TEST_F(StickmanArtTest, NumberEffectIsABoldReadableText) {

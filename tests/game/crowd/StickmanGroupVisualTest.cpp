@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "game/crowd/StickmanMeshAnimator.h"
-#include "platform/physics/Physics.h"
-#include "platform/gameplay/Pool.h"
-#include "platform/gameplay/PoolManager.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Time.h"
-#include "platform/backends/headless/EngineHarness.h"
+#include "platform/gameplay/Pool.h"
+#include "platform/gameplay/PoolManager.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "tests/game/crowd/CrowdTestSupport.h"
 
 namespace {

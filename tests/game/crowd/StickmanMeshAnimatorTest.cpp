@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "game/crowd/StickmanMeshAnimator.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
-#include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ using Frames = std::vector<std::shared_ptr<Mesh>>;
 
 Frames MakeFrames(const std::string& tag, int count) {
     Frames frames;
-    for (int i = 0; i < count; ++i) frames.push_back(std::make_shared<Mesh>(tag + std::to_string(i)));
+    for (int i = 0; i < count; ++i)
+        frames.push_back(std::make_shared<Mesh>(tag + std::to_string(i)));
     return frames;
 }
 
@@ -66,12 +67,12 @@ TEST_F(StickmanMeshAnimatorTest, StepsEveryThreeHundredthsOfASecondTimesSpeed) {
         int expectedIndex;
     };
     const Case cases[] = {
-        {1.0f, 1.0f / 64.0f, 6, 3},   // 0.03125 every second frame
-        {0.5f, 1.0f / 64.0f, 8, 2},   // every fourth frame
-        {2.0f, 1.0f / 64.0f, 5, 5},   // every frame
-        {1.0f, 0.02f, 6, 3},          // 0.04 then reset: a kept remainder would give 4
-        {4.0f, 1.0f / 64.0f, 3, 3},   // 0.0625 a frame is still one step
-        {1.0f, 0.1f, 4, 4},           // a long frame is one step, not three
+        {1.0f, 1.0f / 64.0f, 6, 3},  // 0.03125 every second frame
+        {0.5f, 1.0f / 64.0f, 8, 2},  // every fourth frame
+        {2.0f, 1.0f / 64.0f, 5, 5},  // every frame
+        {1.0f, 0.02f, 6, 3},         // 0.04 then reset: a kept remainder would give 4
+        {4.0f, 1.0f / 64.0f, 3, 3},  // 0.0625 a frame is still one step
+        {1.0f, 0.1f, 4, 4},          // a long frame is one step, not three
         {0.0f, 0.1f, 5, 0},
     };
     const Frames run = MakeFrames("run", 16);
@@ -119,11 +120,11 @@ TEST_F(StickmanMeshAnimatorTest, BowShowsForABowEntryOrABowName) {
         bool shown;
     };
     const Case cases[] = {
-        {AnimationList::IdleBow, true},       // no frames at all, shown by name
+        {AnimationList::IdleBow, true},  // no frames at all, shown by name
         {AnimationList::Idle, false},
         {AnimationList::RunningBow, true},
         {AnimationList::Running, false},
-        {AnimationList::AttackPunch, true},   // shown because it has a bow entry
+        {AnimationList::AttackPunch, true},  // shown because it has a bow entry
         {AnimationList::BossHit, false},
     };
     for (const Case& c : cases) {

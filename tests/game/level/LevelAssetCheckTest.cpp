@@ -8,9 +8,9 @@
 #include "game/level/LevelAssetCheck.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelTemplates.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "game/session/GameScenes.h"
 #include "game/session/PlaySceneController.h"
 #include "game/session/SaveManager.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Json.h"
 #include "platform/core/Resources.h"
-#include "platform/gameplay/SplineFollower.h"
 #include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
+#include "platform/gameplay/SplineFollower.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/session/GameEventsManager.h"
-#include "platform/core/GameObject.h"
 #include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/GameObject.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/session/SaveManager.h"
-#include "platform/core/PlayerPrefs.h"
 #include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/PlayerPrefs.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/audio/Haptics.h"
-#include "platform/core/Time.h"
 #include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/Time.h"
 
 namespace {
 

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/InputScript.h"
+#include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
-#include "platform/core/Debug.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
-#include "platform/input/Input.h"
-#include "platform/automation/InputScript.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Time.h"
-#include "platform/backends/headless/EngineHarness.h"
 #include "tests/platform/UiTestHelpers.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Resources.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

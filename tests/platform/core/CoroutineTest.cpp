@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

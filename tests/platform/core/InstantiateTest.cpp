@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
-#include "platform/backends/headless/EngineHarness.h"
 #include "tests/platform/TestComponents.h"
 
 namespace {

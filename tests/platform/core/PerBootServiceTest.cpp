@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
 #include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/Engine.h"
 
 namespace {
 

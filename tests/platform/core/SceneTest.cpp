@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/backends/headless/EngineHarness.h"
 #include "tests/platform/TestComponents.h"
 
 namespace {

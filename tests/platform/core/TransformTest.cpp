@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
-#include "platform/math/MathTypes.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
+#include "platform/math/MathTypes.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
-#include "platform/gameplay/IPoolable.h"
-#include "platform/gameplay/Pool.h"
-#include "platform/gameplay/PoolManager.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/backends/headless/EngineHarness.h"
+#include "platform/gameplay/IPoolable.h"
+#include "platform/gameplay/Pool.h"
+#include "platform/gameplay/PoolManager.h"
 
 namespace {
 

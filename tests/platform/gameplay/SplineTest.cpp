@@ -3,11 +3,11 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/gameplay/Spline.h"
 #include "platform/gameplay/SplineFollower.h"
-#include "platform/core/Time.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

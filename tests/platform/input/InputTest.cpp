@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

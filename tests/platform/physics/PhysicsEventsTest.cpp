@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/Collision.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace {
 

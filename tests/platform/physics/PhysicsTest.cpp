@@ -3,15 +3,15 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Animator.h"
-#include "platform/core/GameObject.h"
 #include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Animator.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Camera.h"
-#include "platform/render/CameraBrain.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraBrain.h"
 #include "platform/render/VirtualCamera.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <set>
 #include <vector>
 
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace {
 

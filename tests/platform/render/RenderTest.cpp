@@ -2,8 +2,10 @@
 
 #include <set>
 
-#include "platform/render/Camera.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Mesh.h"
@@ -11,8 +13,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextMesh.h"
-#include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/tween/DOTween.h"
+#include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/backends/headless/EngineHarness.h"
+#include "platform/tween/DOTween.h"
 
 namespace glm {
 inline void PrintTo(const vec2& v, std::ostream* os) {

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Screen.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/backends/headless/EngineHarness.h"
 
 namespace {
 

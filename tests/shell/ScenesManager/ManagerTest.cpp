@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/backends/headless/EngineHarness.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
-#include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Time.h"
-#include "platform/backends/headless/EngineHarness.h"
 #include "shell/ScenesManager/Controller.h"
 #include "shell/ScenesManager/Manager.h"
 #include "shell/ScenesManager/ManagerObject.h"
