@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 
+#include "platform/core/BootService.h"
+
 namespace {
 
 std::shared_ptr<Material> MakeRoadMaterial() {
@@ -18,7 +20,7 @@ struct RoadMaterialHolder {
 }  // namespace
 
 std::shared_ptr<Material> RoadMaterial() {
-    if (RoadMaterialHolder* holder = detail::PerBootService<RoadMaterialHolder>::Get())
+    if (RoadMaterialHolder* holder = BootService<RoadMaterialHolder>::Get())
         return holder->material;
     return MakeRoadMaterial();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/BootService.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -11,7 +12,7 @@
 #include "platform/core/Time.h"
 
 struct AudioMixer::State {
-    using Service = detail::PerBootService<State>;
+    using Service = BootService<State>;
 
     State() {
         recorder.Open(AudioFormat{});

@@ -1,5 +1,6 @@
 #include "platform/audio/Haptics.h"
 
+#include "platform/core/BootService.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -13,7 +14,7 @@ struct HapticState {
     HapticDevice& output() { return device != nullptr ? *device : recorder; }
 };
 
-using HapticService = detail::PerBootService<HapticState>;
+using HapticService = BootService<HapticState>;
 
 bool IsPreset(HapticPreset preset) {
     const int value = static_cast<int>(preset);

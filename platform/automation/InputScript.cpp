@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BootService.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -147,7 +148,7 @@ public:
         source_ = std::move(source);
         next_ = 0;
         feed_ = detail::AddInputFeed([] {
-            if (ScriptPlayer* p = detail::PerBootService<ScriptPlayer>::Current()) p->Feed();
+            if (ScriptPlayer* p = BootService<ScriptPlayer>::Current()) p->Feed();
         });
         Debug::Log("Input script " + Quote(source_) + ": playing " +
                    std::to_string(entries_.size()) + " entries.");
@@ -233,7 +234,7 @@ private:
     int feed_ = 0;
 };
 
-using Player = detail::PerBootService<ScriptPlayer>;
+using Player = BootService<ScriptPlayer>;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/BootService.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -62,6 +64,15 @@ void Engine::AtShutdown(std::function<void()> hook) {
     detail::EngineCore::W().shutdownHooks.push_back(std::move(hook));
 }
 
+bool BootServices::open() {
+    const detail::World* w = detail::EngineCore::world();
+    return w != nullptr && !w->servicesClosed;
+}
+
+void BootServices::Adopt(void (*free)()) {
+    detail::EngineCore::W().serviceFreers.push_back(free);
+}
+
 int Engine::AddSystem(Phase phase, std::function<void()> system) {
     auto& w = detail::EngineCore::W();
     const int id = w.nextSystemId++;
@@ -114,6 +125,12 @@ void EngineCore::Shutdown() {
     const auto hooks = std::move(w.shutdownHooks);
     for (const auto& hook : hooks)
         hook();
+    w.servicesClosed = true;
+    while (!w.serviceFreers.empty()) {
+        void (*free)() = w.serviceFreers.back();
+        w.serviceFreers.pop_back();
+        free();
+    }
     delete world_;
     world_ = nullptr;
 }

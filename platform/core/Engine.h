@@ -36,10 +36,11 @@ public:
 
     static void Frame(float unscaledDeltaSeconds);
 
-    // Counts boots. Services that live for one boot (the physics world, the tween runner, input)
-    // set themselves up on first use and do it again when this has changed.
+    // Counts boots: a boot's identity for things kept outside the engine (a routine's owner
+    // check, a test). State that lives for one boot is a BootService instead.
     static uint64_t bootGeneration();
-    // Runs at Shutdown after every scene and object is gone; Boot forgets these too.
+    // Runs at Shutdown after every scene and object is gone, in order of registration, before the
+    // boot services are freed; Boot forgets these too.
     static void AtShutdown(std::function<void()> hook);
 
     enum class Phase { Input, FixedStep, AfterUpdate, Render };
@@ -47,67 +48,3 @@ public:
     static int AddSystem(Phase phase, std::function<void()> system);
     static void RemoveSystem(int id);
 };
-
-namespace detail {
-
-// A service that lives for one engine boot (the physics world, the tween runner, input, ...),
-// made on first use. T's constructor registers its frame work, with AddSystem below or with
-// Engine::AddSystem; the instance is freed at Shutdown, after every object is gone, or when a
-// later boot first asks.
-//
-// The freeing hook is registered once T is made, so shutdown hooks of T's constructor (and of
-// services it makes first) run while T is still there. While T is being made or freed, Current()
-// answers null: nothing reaches a half-built or half-gone instance. T asking for itself while
-// being made is a programmer error, and in a release build answers null rather than recursing.
-template <class T>
-class PerBootService {
-public:
-    // This boot's instance, or null when none was made yet or no engine runs.
-    static T* Current() {
-        return instance_ != nullptr && generation_ == Engine::bootGeneration() &&
-                       Engine::isRunning()
-                   ? instance_
-                   : nullptr;
-    }
-    // This boot's instance, made now if needed; null only when no engine runs.
-    static T* Get() {
-        if (T* live = Current()) return live;
-        if (!Engine::isRunning()) return nullptr;
-        assert(!constructing_ && "a per-boot service asked for itself while being made");
-        if (constructing_) return nullptr;
-        Free();  // an earlier boot's, if its shutdown hook did not run
-        generation_ = Engine::bootGeneration();
-        constructing_ = true;
-        T* made = new T();
-        constructing_ = false;
-        instance_ = made;
-        const uint64_t generation = generation_;
-        Engine::AtShutdown([generation] {
-            if (generation_ == generation) Free();
-        });
-        return instance_;
-    }
-
-    // For T's constructor: runs `work` (a member function of T, or a callable taking T&) on this
-    // boot's instance in `phase` of every frame. The system looks the instance up each time
-    // instead of holding `this`, so it can never reach a freed one.
-    template <class F>
-    static int AddSystem(Engine::Phase phase, F work) {
-        return Engine::AddSystem(phase, [work = std::move(work)] {
-            if (T* live = Current()) std::invoke(work, *live);
-        });
-    }
-
-private:
-    static void Free() {
-        T* gone = instance_;
-        instance_ = nullptr;
-        delete gone;
-    }
-
-    static inline T* instance_ = nullptr;
-    static inline uint64_t generation_ = 0;
-    static inline bool constructing_ = false;
-};
-
-}  // namespace detail

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/BootService.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -11,7 +12,7 @@
 #include "platform/core/Time.h"
 
 struct PoolManager::State {
-    using Service = detail::PerBootService<State>;
+    using Service = BootService<State>;
 
     State() {
         Engine::AddSystem(Engine::Phase::AfterUpdate, [] { Step(); });

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/core/BootService.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -24,9 +25,7 @@ struct Injection {
 // The input of one boot: made on first use, thrown away when the engine boots again.
 class InputState {
 public:
-    InputState() {
-        PerBootService<InputState>::AddSystem(Engine::Phase::Input, &InputState::Frame);
-    }
+    InputState() { BootService<InputState>::AddSystem(Engine::Phase::Input, &InputState::Frame); }
 
     void Frame();
     void Inject(Injection injection) { queue_.push_back(std::move(injection)); }
@@ -58,7 +57,7 @@ private:
     std::vector<Injection> queue_;
 };
 
-using InputService = PerBootService<InputState>;
+using InputService = BootService<InputState>;
 
 bool ValidKey(KeyCode key) {
     const int value = static_cast<int>(key);

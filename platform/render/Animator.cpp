@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/BootService.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -33,7 +34,7 @@ struct Animators {
     std::vector<detail::ServiceSlot*> slots;
 };
 
-using Service = detail::PerBootService<Animators>;
+using Service = BootService<Animators>;
 
 void StepAll(Animators& list) {
     if (list.items.empty()) return;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <tuple>
 
+#include "platform/core/BootService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -183,7 +184,7 @@ struct World {
     bool gathering = false;
 };
 
-using Service = detail::PerBootService<World>;
+using Service = BootService<World>;
 
 // The draws of one camera (null: everything) into `out`. Answers how many draws the camera
 // culled.

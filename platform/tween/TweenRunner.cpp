@@ -1,5 +1,6 @@
 #include "platform/tween/internal/TweenRunner.h"
 
+#include "platform/core/BootService.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -14,17 +15,17 @@ uint64_t lastId = 0;
 }  // namespace
 
 TweenRunner* TweenRunner::Existing() {
-    return PerBootService<TweenRunner>::Current();
+    return BootService<TweenRunner>::Current();
 }
 
 TweenRunner* TweenRunner::Get() {
-    if (TweenRunner* runner = PerBootService<TweenRunner>::Get()) return runner;
+    if (TweenRunner* runner = BootService<TweenRunner>::Get()) return runner;
     Debug::LogWarning("Tweens need a running engine; no tween was made");
     return nullptr;
 }
 
 TweenRunner::TweenRunner() {
-    PerBootService<TweenRunner>::AddSystem(Engine::Phase::AfterUpdate, &TweenRunner::Update);
+    BootService<TweenRunner>::AddSystem(Engine::Phase::AfterUpdate, &TweenRunner::Update);
 }
 
 TweenRunner::~TweenRunner() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/core/BootService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -27,7 +28,7 @@ public:
     UiDispatcher() {
         // Input first, so that its phase work (the frame's fingers) runs before ours.
         EnsureInputService();
-        PerBootService<UiDispatcher>::AddSystem(Engine::Phase::Input, &UiDispatcher::Frame);
+        BootService<UiDispatcher>::AddSystem(Engine::Phase::Input, &UiDispatcher::Frame);
     }
 
     void Frame();
@@ -170,7 +171,7 @@ void UiDispatcher::Frame() {
 }  // namespace detail
 
 using detail::UiDispatcher;
-using Dispatcher = detail::PerBootService<UiDispatcher>;
+using Dispatcher = BootService<UiDispatcher>;
 
 // ---------------------------------------------------------------------------------------------
 // Selectable

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <typeinfo>
 
+#include "platform/core/BootService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -32,7 +33,7 @@ public:
     uint64_t nextSequence = 1;
 };
 
-using Canvases = PerBootService<CanvasRegistry>;
+using Canvases = BootService<CanvasRegistry>;
 
 }  // namespace
 }  // namespace detail

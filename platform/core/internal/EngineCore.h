@@ -92,6 +92,8 @@ struct World {
     std::vector<SystemEntry> systems;
     int nextSystemId = 1;
     std::vector<std::function<void()>> shutdownHooks;
+    std::vector<void (*)()> serviceFreers;  // in order of making
+    bool servicesClosed = false;            // Shutdown has begun freeing them
 };
 
 class EngineCore {

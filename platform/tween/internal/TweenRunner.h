@@ -22,10 +22,10 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/internal/TweenCore.h"
 
-namespace detail {
-
 template <class T>
-class PerBootService;
+class BootService;
+
+namespace detail {
 
 class TweenRunner {
 public:
@@ -55,7 +55,7 @@ public:
     ~TweenRunner();
 
 private:
-    friend class PerBootService<TweenRunner>;
+    friend class ::BootService<TweenRunner>;
     TweenRunner();
     void Update();
     void Forget(TweenCore* core);
