@@ -27,22 +27,42 @@ Coroutine::~Coroutine() {
     if (handle_) handle_.destroy();
 }
 
+namespace {
+
+// A routine that was stopped (by StopCoroutine, its owner going inactive or away, or an
+// exception) goes no further than the suspension it is at: no nested routine starts, and a caller
+// does not go on past the nested routine it was waiting for.
+bool MayGoOn(const RoutineState& s) {
+    return !s.stopRequested && !(s.owned && s.owner.IsNull());
+}
+
+}  // namespace
+
 std::coroutine_handle<> Coroutine::await_suspend(Handle caller) noexcept {
+    RoutineState* state = caller.promise().state;
+    if (!MayGoOn(*state)) {
+        state->stopRequested = true;
+        return std::noop_coroutine();  // the scheduler ends the routine when the step returns
+    }
     promise_type& child = handle_.promise();
-    child.state = caller.promise().state;
+    child.state = state;
     child.continuation = caller;
-    child.state->leaf = handle_;
+    state->leaf = handle_;
     return handle_;  // start the nested routine right away
 }
 
 std::coroutine_handle<> Coroutine::FinalAwaiter::await_suspend(Handle self) noexcept {
     promise_type& p = self.promise();
-    if (p.continuation) {
-        p.state->leaf = p.continuation;
-        return p.continuation;  // the caller goes on in the same step
+    if (!p.continuation) {
+        p.state->finished = true;
+        return std::noop_coroutine();
     }
-    p.state->finished = true;
-    return std::noop_coroutine();
+    if (!MayGoOn(*p.state)) {
+        p.state->stopRequested = true;
+        return std::noop_coroutine();
+    }
+    p.state->leaf = p.continuation;
+    return p.continuation;  // the caller goes on in the same step
 }
 
 void Coroutine::promise_type::unhandled_exception() noexcept {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
@@ -132,6 +137,42 @@ TEST_F(CoroutineTest, StoppingAnOuterRoutineStopsTheNestedOne) {
     h.Step(3);
     EXPECT_EQ(steps, (std::vector<std::string>{"outer-begin", "inner-begin"}));
     EXPECT_FALSE(Routines::IsRunning(handle));
+}
+
+// A nested routine that stops its own routine ends the caller with it: the caller never runs past
+// its co_await, whatever stopped the routine.
+TEST_F(CoroutineTest, CallerDoesNotGoOnPastANestedRoutineThatStoppedIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Runner*)> stop;
+    };
+    const std::vector<Case> cases{
+        {"exception", [](Runner*) { throw std::runtime_error("nested failed"); }},
+        {"deactivating the owner", [](Runner* r) { r->gameObject()->SetActive(false); }},
+        {"StopAllCoroutines", [](Runner* r) { r->StopAllCoroutines(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runner* owner = GameObject::Create("owner")->AddComponent<Runner>();
+        std::vector<std::string> seen;
+        auto nested = [&]() -> Coroutine {
+            seen.push_back("nested");
+            c.stop(owner);
+            co_return;
+        };
+        auto caller = [&]() -> Coroutine {
+            co_await NextFrame{};
+            co_await nested();
+            seen.push_back("caller went on");
+            co_await NextFrame{};
+            seen.push_back("caller resumed later");
+        };
+        owner->StartCoroutine(caller());
+        h.Step(3);
+        EXPECT_EQ(seen, std::vector<std::string>{"nested"});
+        EXPECT_EQ(Routines::runningCount(), 0u);
+    }
+    EXPECT_TRUE(h.Logged("nested failed"));
 }
 
 TEST_F(CoroutineTest, FixedStepAndPredicateWaits) {
