@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/core/BootService.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
 
 namespace {
 
@@ -12,20 +12,30 @@ bool IsBuiltIn(int layer) {
     return layer == 0 || layer == 1 || layer == 2 || layer == 4 || layer == 5;
 }
 
-// The names of this boot; a new boot starts again from the built-in ones.
-std::array<std::string, LayerMask::kLayerCount>& Names() {
-    static std::array<std::string, LayerMask::kLayerCount> names;
-    static uint64_t generation = ~uint64_t{0};
-    if (generation != Engine::bootGeneration()) {
-        generation = Engine::bootGeneration();
-        names = {};
-        names[0] = "Default";
-        names[1] = "TransparentFX";
-        names[2] = "Ignore Raycast";
-        names[4] = "Water";
-        names[5] = "UI";
-    }
+using LayerNames = std::array<std::string, LayerMask::kLayerCount>;
+
+const LayerNames& BuiltInNames() {
+    static const LayerNames names = [] {
+        LayerNames n;
+        n[0] = "Default";
+        n[1] = "TransparentFX";
+        n[2] = "Ignore Raycast";
+        n[4] = "Water";
+        n[5] = "UI";
+        return n;
+    }();
     return names;
+}
+
+// The names of this boot; each boot starts again from the built-in ones.
+struct BootLayers {
+    LayerNames names = BuiltInNames();
+};
+
+// Without a running engine only the built-in names are there to read.
+const LayerNames& Names() {
+    const BootLayers* layers = BootService<BootLayers>::Get();
+    return layers != nullptr ? layers->names : BuiltInNames();
 }
 
 }  // namespace
@@ -68,7 +78,12 @@ bool LayerMask::SetLayerName(int layer, std::string_view name) {
                         " is a built-in layer and keeps its name");
         return false;
     }
-    auto& names = Names();
+    BootLayers* layers = BootService<BootLayers>::Get();
+    if (layers == nullptr) {
+        Debug::LogError("LayerMask.SetLayerName: no engine is running");
+        return false;
+    }
+    LayerNames& names = layers->names;
     if (!name.empty()) {
         for (int i = 0; i < kLayerCount; ++i) {
             if (i != layer && names[static_cast<size_t>(i)] == name) {
