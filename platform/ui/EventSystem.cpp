@@ -27,7 +27,7 @@ public:
 
     UiDispatcher() {
         // Input first, so that its phase work (the frame's fingers) runs before ours.
-        EnsureInputService();
+        Input::Prepare();
         BootService<UiDispatcher>::AddSystem(Engine::Phase::Input, &UiDispatcher::Frame);
     }
 
