@@ -289,7 +289,9 @@ void LevelAssetCheck::CheckStageObject(const StageObjectKind& kind, const std::s
         return;
     }
     bool readable = true;
-    for (const auto& [name, value] : record.items()) {
+    for (const auto& item : record.items()) {
+        const std::string& name = item.key();
+        const auto& value = item.value();
         const auto known = std::find_if(kind.record.begin(), kind.record.end(),
                                         [&](const RecordField& f) { return f.name == name; });
         if (known == kind.record.end()) {

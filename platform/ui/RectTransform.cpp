@@ -27,8 +27,8 @@ RectTransform* RectTransform::Of(const GameObject* go) {
     // An exact type test: the class is final, and a failed dynamic_cast per component is what
     // hit-testing would otherwise spend most of its time on.
     for (const auto& component : go->components()) {
-        if (typeid(*component) == typeid(RectTransform))
-            return static_cast<RectTransform*>(component.get());
+        Component& c = *component;
+        if (typeid(c) == typeid(RectTransform)) return static_cast<RectTransform*>(&c);
     }
     return nullptr;
 }
