@@ -97,7 +97,8 @@ std::string BenchStage() {
     stage.EndSegment.Segment = LevelTemplates::STAIR_END;
     for (int i = 0; i < kStageObjects; ++i) {
         BenchRecord record;
-        record.Postion = {static_cast<float>(i % 3) * 2.5f - 2.5f, 0.0f, 5.0f + 6.0f * i};
+        record.Postion = {static_cast<float>(i % 3) * 2.5f - 2.5f, 0.0f,
+                          5.0f + 6.0f * static_cast<float>(i)};
         record.Count = i;
         record.Width = 0.8f;
         stage.stageObjectsDataList.push_back({"BenchObject", IStageObject::WriteRecord(record)});

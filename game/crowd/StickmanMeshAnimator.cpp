@@ -69,10 +69,11 @@ void StickmanMeshAnimator::Update() {
     if (_animationIndex >= frames || _animationIndex < 0) _animationIndex = 0;
     if (frames == 0) return;
 
-    if (_meshFilter) _meshFilter->SetSharedMesh(_currentAnimationMeshes[_animationIndex]);
+    if (_meshFilter)
+        _meshFilter->SetSharedMesh(_currentAnimationMeshes[static_cast<size_t>(_animationIndex)]);
 
     if (_isBowShown && _bowMesh && _bowMesh->gameObject()->activeSelf() &&
         _animationIndex < static_cast<int>(_bowAnimationMeshes.size())) {
-        _bowMesh->SetSharedMesh(_bowAnimationMeshes[_animationIndex]);
+        _bowMesh->SetSharedMesh(_bowAnimationMeshes[static_cast<size_t>(_animationIndex)]);
     }
 }

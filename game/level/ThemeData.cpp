@@ -127,11 +127,12 @@ bool ThemeDataReader::ReadFloat(const nlohmann::json& value, std::string_view fi
         return false;
     }
     const double number = value.get<double>();
-    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+    if (!std::isfinite(number) ||
+        std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
         problems.push_back(Named(field, value.dump() + " is out of range"));
         return false;
     }
-    if (number < lowest) {
+    if (number < static_cast<double>(lowest)) {
         problems.push_back(Named(
             field, value.dump() + (lowest == 0.0f ? std::string(" is negative")
                                                   : " is below " + nlohmann::json(lowest).dump())));

@@ -65,7 +65,9 @@ void RenderVoice(const AudioClip& clip, double position, bool loop, float pitch,
         size_t i1 = i0 + 1;
         if (i1 >= frames) i1 = loop ? 0 : i0;
         auto at = [&](int c) {
-            return data[i0 * channels + c] * (1.0f - frac) + data[i1 * channels + c] * frac;
+            const size_t k = static_cast<size_t>(c);
+            const size_t n = static_cast<size_t>(channels);
+            return data[i0 * n + k] * (1.0f - frac) + data[i1 * n + k] * frac;
         };
         float* o = out.data() + i * static_cast<size_t>(outChannels);
         if (outChannels == 1) {
@@ -232,7 +234,7 @@ void AudioMixer::Step() {
 
 void AudioMixer::Advance(AudioSource& source, double seconds) {
     if (source.paused_) return;
-    const double step = seconds * std::abs(source.pitch_);
+    const double step = seconds * static_cast<double>(std::abs(source.pitch_));
     // Over once less than the tolerance is left, like every other wait of the engine: frame
     // deltas summed in float fall a hair short of round numbers.
     auto ended = [](const AudioSource::Voice& v) {

@@ -118,14 +118,16 @@ void Application::RegisterUrlScheme(std::string scheme) {
 
 bool Application::IsOpenableUrl(std::string_view url) {
     // Nothing that could be read as more than one address, or as an option of a program.
-    for (unsigned char c : url) {
+    for (const char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c <= 0x20 || c == 0x7f) return false;
     }
     const size_t colon = url.find(':');
     if (colon == std::string_view::npos || colon == 0) return false;
     const std::string_view scheme = url.substr(0, colon);
     if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return false;
-    for (unsigned char c : scheme) {
+    for (const char ch : scheme) {
+        const auto c = static_cast<unsigned char>(ch);
         if (!std::isalnum(c) && c != '+' && c != '.' && c != '-') return false;
     }
     const std::string lower = Lower(scheme);

@@ -88,12 +88,13 @@ Coroutine::WaitAwaiter Suspend(RoutineState* state, RoutineState::Wait wait, dou
 }  // namespace
 
 Coroutine::WaitAwaiter Coroutine::promise_type::await_transform(WaitForSeconds wait) {
-    return Suspend(state, RoutineState::Wait::ScaledTime, Time::timeAsDouble() + wait.seconds);
+    return Suspend(state, RoutineState::Wait::ScaledTime,
+                   Time::timeAsDouble() + static_cast<double>(wait.seconds));
 }
 
 Coroutine::WaitAwaiter Coroutine::promise_type::await_transform(WaitForSecondsRealtime wait) {
     return Suspend(state, RoutineState::Wait::RealTime,
-                   Time::realtimeSinceStartupAsDouble() + wait.seconds);
+                   Time::realtimeSinceStartupAsDouble() + static_cast<double>(wait.seconds));
 }
 
 Coroutine::WaitAwaiter Coroutine::promise_type::await_transform(Delay wait) {

@@ -139,10 +139,10 @@ void EngineCore::AdvanceTime(float unscaledDelta) {
     const float dt = std::max(0.0f, std::isfinite(unscaledDelta) ? unscaledDelta : 0.0f);
     ++Time::frameCount_;
     Time::unscaledDeltaTime_ = dt;
-    Time::unscaledTime_ += dt;
+    Time::unscaledTime_ += static_cast<double>(dt);
     Time::deltaTime_ = std::min(dt, Time::maximumDeltaTime_) * Time::timeScale_;
-    Time::time_ += Time::deltaTime_;
-    Time::fixedAccumulator_ += Time::deltaTime_;
+    Time::time_ += static_cast<double>(Time::deltaTime_);
+    Time::fixedAccumulator_ += static_cast<double>(Time::deltaTime_);
 }
 
 void EngineCore::Frame(float unscaledDelta) {
@@ -404,7 +404,8 @@ void EngineCore::RequestDestroy(Object* object, float delay) {
         return;
     }
     if (delay > 0.0f) {
-        W().delayedDestroys.push_back({Ref<Object>(object), Time::timeAsDouble() + delay});
+        W().delayedDestroys.push_back(
+            {Ref<Object>(object), Time::timeAsDouble() + static_cast<double>(delay)});
     } else {
         W().destroyQueue.push_back(Ref<Object>(object));
     }

@@ -224,7 +224,7 @@ nlohmann::ordered_json JsonWrite(const T& value) {
     } else if constexpr (IsGlmVec<T>::value) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         for (glm::length_t i = 0; i < T::length(); ++i)
-            object[kJsonComponentNames[i]] = JsonWrite(value[i]);
+            object[kJsonComponentNames[static_cast<size_t>(i)]] = JsonWrite(value[i]);
         return object;
     } else if constexpr (IsGlmQuat<T>::value) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
@@ -268,7 +268,9 @@ bool JsonRead(const nlohmann::json& json, T& out, JsonError* error) {
             (std::make_index_sequence<kJsonFieldCount<T>>{});
         } else if constexpr (IsGlmVec<T>::value) {
             for (glm::length_t i = 0; i < T::length(); ++i)
-                if (!JsonReadMember(json, kJsonComponentNames[i], out[i], error)) return false;
+                if (!JsonReadMember(json, kJsonComponentNames[static_cast<size_t>(i)], out[i],
+                                    error))
+                    return false;
             return true;
         } else if constexpr (IsGlmQuat<T>::value) {
             return JsonReadMember(json, "x", out.x, error) &&

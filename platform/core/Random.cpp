@@ -66,7 +66,7 @@ float Signed() {
 
 // Exact: a float squared fits in a double's significand.
 double Square(float v) {
-    return static_cast<double>(v) * v;
+    return static_cast<double>(v) * static_cast<double>(v);
 }
 
 }  // namespace
@@ -115,7 +115,8 @@ float Random::Range(float min, float max) {
     const float t = value();
     // Interpolating in double and clamping keeps both ends reachable and never steps outside them,
     // which a float lerp can do by one unit in the last place.
-    const double v = static_cast<double>(min) + (static_cast<double>(max) - min) * t;
+    const double v = static_cast<double>(min) +
+                     (static_cast<double>(max) - static_cast<double>(min)) * static_cast<double>(t);
     const double lo = min < max ? min : max;
     const double hi = min < max ? max : min;
     return static_cast<float>(v < lo ? lo : (v > hi ? hi : v));

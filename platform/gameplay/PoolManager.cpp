@@ -165,8 +165,8 @@ void PoolManager::Disown(uint64_t instanceKey) {
 void PoolManager::ScheduleDespawn(Pool* pool, GameObject* instance, uint32_t life, float delay) {
     State* s = state();
     if (s == nullptr) return;
-    s->delayed.push_back({Time::timeAsDouble() + delay, s->nextOrder++, Ref<GameObject>(instance),
-                          Ref<Pool>(pool), life});
+    s->delayed.push_back({Time::timeAsDouble() + static_cast<double>(delay), s->nextOrder++,
+                          Ref<GameObject>(instance), Ref<Pool>(pool), life});
     std::push_heap(s->delayed.begin(), s->delayed.end(), &State::Later);
 }
 

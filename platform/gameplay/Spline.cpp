@@ -98,7 +98,7 @@ void Spline::Build() {
     distances_.reserve(samples_.size());
     double total = 0.0;
     for (size_t j = 0; j < samples_.size(); ++j) {
-        if (j > 0) total += glm::length(samples_[j] - samples_[j - 1]);
+        if (j > 0) total += static_cast<double>(glm::length(samples_[j] - samples_[j - 1]));
         distances_.push_back(static_cast<float>(total));
     }
     length_ = static_cast<float>(total);

@@ -124,9 +124,9 @@ private:
     };
 
     static size_t Hash(uint64_t material, uint64_t mesh, int subMesh) {
-        uint64_t h = material * 0x9E3779B97F4A7C15ull;
-        h ^= (mesh + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-        h ^= static_cast<uint64_t>(subMesh) * 0x165667B19E3779F9ull;
+        uint64_t h = material * uint64_t{0x9E3779B97F4A7C15};
+        h ^= (mesh + uint64_t{0x632BE59BD9B4E019}) * uint64_t{0xC2B2AE3D27D4EB4F};
+        h ^= static_cast<uint64_t>(static_cast<uint32_t>(subMesh)) * uint64_t{0x165667B19E3779F9};
         return static_cast<size_t>(h ^ (h >> 29));
     }
     bool Matches(int b, uint64_t material, uint64_t mesh, int subMesh) const {

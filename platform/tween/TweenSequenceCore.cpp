@@ -109,8 +109,8 @@ void SequenceCore::KillChildren(bool withCallbacks) {
 double SequenceCore::TimelineAt(const LegPosition& at) const {
     const double time = TimeInTween(at);
     if (ease_ == Ease::Linear || duration_ <= 0.0) return time;
-    return duration_ *
-           Easing::Evaluate(ease_, static_cast<float>(time / duration_), overshoot_, period_);
+    return duration_ * static_cast<double>(Easing::Evaluate(
+                           ease_, static_cast<float>(time / duration_), overshoot_, period_));
 }
 
 void SequenceCore::Render(double from, double to, bool first, bool withCallbacks) {

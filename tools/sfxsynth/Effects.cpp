@@ -400,7 +400,7 @@ std::vector<int16_t> Finish(const Effect& effect, std::vector<double> mix) {
     double peak = 0.0;
     for (double s : mix)
         peak = std::max(peak, std::abs(s));
-    const double gain = peak > 0.0 ? effect.peak / peak : 0.0;
+    const double gain = peak > 0.0 ? static_cast<double>(effect.peak) / peak : 0.0;
     // The fade-in is kept to half a millisecond so that it rounds off a click without blunting
     // the attack that most of these effects are about.
     const size_t fadeIn = effect.loop ? 0 : std::min<size_t>(mix.size() / 8, kSampleRate / 2000);
