@@ -5,7 +5,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/core/internal/EngineCore.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -121,7 +120,6 @@ private:
     void Send(GameObject* go, EventKind kind, Collider* self, Collider* other,
               const Collision& collision) {
         for (size_t i = 0; i < go->components().size(); ++i) {
-            Refresh();
             if (!Alive(self) || !Alive(other)) return;
             if (!go->activeInHierarchy() || Doomed(go)) return;
             Component* c = go->components()[i].get();
@@ -140,33 +138,18 @@ private:
         }
     }
 
-    // Destroy is deferred to the end of the frame; what was asked for counts as gone already.
-    void Refresh() {
-        const auto& queue = EngineCore::W().destroyQueue;
-        for (; scanned_ < queue.size(); ++scanned_) {
-            if (Object* o = queue[scanned_].GetObject()) doomed_.push_back(o);
-        }
-    }
-    bool Doomed(const GameObject* go) const {
-        if (doomed_.empty()) return false;
+    // Destroy is deferred to the end of the frame; what was asked for counts as gone already,
+    // and so does everything below an object asked for.
+    static bool Doomed(const GameObject* go) {
         for (const Transform* t = go->transform(); t != nullptr; t = t->parent()) {
-            for (const Object* o : doomed_) {
-                if (o == t->gameObject()) return true;
-            }
+            if (t->gameObject()->destroyRequested()) return true;
         }
         return false;
     }
-    bool DoomedComponent(const Component* c) const {
-        if (doomed_.empty()) return false;
-        for (const Object* o : doomed_) {
-            if (o == c) return true;
-        }
-        return Doomed(c->gameObject());
+    static bool DoomedComponent(const Component* c) {
+        return c->destroyRequested() || Doomed(c->gameObject());
     }
-    bool Alive(const Collider* c) const { return c->index_.valid() && !DoomedComponent(c); }
-
-    size_t scanned_ = 0;
-    std::vector<const Object*> doomed_;
+    static bool Alive(const Collider* c) { return c->index_.valid() && !DoomedComponent(c); }
 };
 
 void PhysicsWorld::Deliver() {
