@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <xmmintrin.h>  // the floating-point mode, which the scalar form uses too
+#endif
 
 #include "platform/physics/internal/ContactPass.h"
 #include "platform/physics/internal/PhysicsWorld.h"
