@@ -34,9 +34,9 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/internal/PhysicsWorld.h"
 
 #if STICKFOLK_HAVE_BOX2D
 #include <box2d/box2d.h>

@@ -408,6 +408,7 @@ void EngineCore::RequestDestroy(Object* object, float delay) {
             {Ref<Object>(object), Time::timeAsDouble() + static_cast<double>(delay)});
     } else {
         W().destroyQueue.push_back(Ref<Object>(object));
+        object->destroyRequested_ = true;
     }
 }
 
@@ -416,6 +417,7 @@ void EngineCore::ProcessDestroys() {
     const double now = Time::timeAsDouble();
     for (size_t i = 0; i < w.delayedDestroys.size();) {
         if (w.delayedDestroys[i].due <= now + kWaitTolerance) {
+            if (Object* o = w.delayedDestroys[i].target.GetObject()) o->destroyRequested_ = true;
             w.destroyQueue.push_back(w.delayedDestroys[i].target);
             w.delayedDestroys.erase(w.delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
         } else {

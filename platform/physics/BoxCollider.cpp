@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Debug.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/Shapes.h"
 
 void BoxCollider::SetCenter(const Vector3& center) {
     if (!std::isfinite(center.x + center.y + center.z)) {

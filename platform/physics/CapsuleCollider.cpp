@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/Debug.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/Shapes.h"
 
 void CapsuleCollider::SetCenter(const Vector3& center) {
     if (!std::isfinite(center.x + center.y + center.z)) {

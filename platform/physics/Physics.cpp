@@ -7,24 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-
-namespace detail {
-
-PhysicsSettings& CurrentPhysicsSettings() {
-    static PhysicsSettings settings;
-    static uint64_t generation = ~uint64_t{0};
-    if (generation != Engine::bootGeneration()) {
-        generation = Engine::bootGeneration();
-        settings = PhysicsSettings{};
-        for (uint32_t& row : settings.collides)
-            row = ~0u;
-    }
-    return settings;
-}
-
-}  // namespace detail
+#include "platform/physics/internal/PhysicsWorld.h"
 
 namespace {
 
@@ -44,7 +28,7 @@ bool HitTriggers(QueryTriggerInteraction triggers) {
         case QueryTriggerInteraction::UseGlobal:
             break;
     }
-    return detail::CurrentPhysicsSettings().queriesHitTriggers;
+    return detail::PhysicsSettings::Read().queriesHitTriggers;
 }
 
 bool Finite(const Vector3& v) {
@@ -66,7 +50,7 @@ Transform* RaycastHit::transform() const {
 }
 
 Vector3 Physics::gravity() {
-    return detail::CurrentPhysicsSettings().gravity;
+    return detail::PhysicsSettings::Read().gravity;
 }
 
 void Physics::SetGravity(const Vector3& gravity) {
@@ -74,21 +58,25 @@ void Physics::SetGravity(const Vector3& gravity) {
         Debug::LogWarning("Physics.gravity: ignoring a non-finite gravity");
         return;
     }
-    detail::CurrentPhysicsSettings().gravity = gravity;
+    if (detail::PhysicsSettings* settings = detail::PhysicsSettings::Edit())
+        settings->gravity = gravity;
 }
 
 bool Physics::queriesHitTriggers() {
-    return detail::CurrentPhysicsSettings().queriesHitTriggers;
+    return detail::PhysicsSettings::Read().queriesHitTriggers;
 }
 
 void Physics::SetQueriesHitTriggers(bool hit) {
-    detail::CurrentPhysicsSettings().queriesHitTriggers = hit;
+    if (detail::PhysicsSettings* settings = detail::PhysicsSettings::Edit())
+        settings->queriesHitTriggers = hit;
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (!ValidLayer(layer1, "IgnoreLayerCollision") || !ValidLayer(layer2, "IgnoreLayerCollision"))
         return;
-    uint32_t* rows = detail::CurrentPhysicsSettings().collides;
+    detail::PhysicsSettings* settings = detail::PhysicsSettings::Edit();
+    if (settings == nullptr) return;
+    uint32_t* rows = settings->collides;
     if (ignore) {
         rows[layer1] &= ~(1u << layer2);
         rows[layer2] &= ~(1u << layer1);
@@ -102,7 +90,7 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     if (!ValidLayer(layer1, "GetIgnoreLayerCollision") ||
         !ValidLayer(layer2, "GetIgnoreLayerCollision"))
         return false;
-    return (detail::CurrentPhysicsSettings().collides[layer1] >> layer2 & 1u) == 0;
+    return (detail::PhysicsSettings::Read().collides[layer1] >> layer2 & 1u) == 0;
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo,

@@ -143,6 +143,7 @@ TEST_F(InputScriptTest, BadScriptsAreReportedAndNothingPlays) {
     EXPECT_EQ(downs, 0);
 }
 
+#if defined(STICKFOLK_BINARY)  // not in an engine-only build, which has no game
 std::string RunGame(const std::string& args, int* exitCode) {
     const std::string command = std::string(STICKFOLK_BINARY) + " " + args + " 2>&1";
     std::string output;
@@ -173,5 +174,7 @@ TEST_F(InputScriptTest, TheGamePlaysAScriptFromItsCommandLine) {
     EXPECT_EQ(code, 0) << refused;
     EXPECT_NE(refused.find("entry [0] has the unknown type 'tap'"), std::string::npos) << refused;
 }
+
+#endif
 
 }  // namespace

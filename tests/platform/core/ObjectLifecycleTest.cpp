@@ -155,6 +155,25 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
     EXPECT_TRUE(go == nullptr);
 }
 
+// What others read to know that an object is about to go (the physics' contact delivery).
+TEST_F(LifecycleTest, ADestroyAskedForIsFlaggedAtOnceAndACopyStartsWithoutTheFlag) {
+    Recorder* r = Make("a");
+    GameObject* go = r->gameObject();
+    GameObject* later = GameObject::Create("later");
+    EXPECT_FALSE(go->destroyRequested());
+    Object::Destroy(go);
+    Object::Destroy(later, 0.3f);
+    EXPECT_TRUE(go->destroyRequested());
+    EXPECT_FALSE(r->destroyRequested()) << "its components go with it, unflagged";
+    EXPECT_FALSE(later->destroyRequested()) << "not before it is due";
+    GameObject* copy = Object::Instantiate(go);
+    EXPECT_FALSE(copy->destroyRequested());
+    EXPECT_FALSE(copy->GetComponent<Recorder>()->destroyRequested());
+    Object::Destroy(copy->GetComponent<Recorder>());
+    EXPECT_TRUE(copy->GetComponent<Recorder>()->destroyRequested());
+    EXPECT_FALSE(copy->destroyRequested());
+}
+
 TEST_F(LifecycleTest, ComponentsAddedDuringUpdateWaitForTheNextFrame) {
     struct Spawner : Component {
         std::vector<std::string>* journal = nullptr;

@@ -9,9 +9,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/internal/PhysicsWorld.h"
 
 namespace {
 
@@ -373,7 +373,7 @@ struct RoadRunResult {
 
 struct RoadRunOptions {
     bool reusePairs = true;
-    bool eightWide = true;
+    detail::LanesForm lanes = detail::BestLanesForm();
 };
 
 RoadRunResult RunRoad(EngineHarness& h, RoadRunOptions options) {
@@ -412,7 +412,7 @@ RoadRunResult RunRoad(EngineHarness& h, RoadRunOptions options) {
         run->bodies.push_back(body);
     }
     detail::PhysicsWorld::Get()->SetReusePairs(options.reusePairs);
-    detail::PhysicsWorld::Get()->SetEightWide(options.eightWide);
+    detail::PhysicsWorld::Get()->SetLanes(options.lanes);
     RoadRunResult out;
     for (int frame = 0; frame < 250; ++frame) {
         if (frame == 120) {
@@ -461,17 +461,22 @@ TEST_F(PhysicsTest, StepsThatReuseEarlierPairsSimulateExactlyTheSame) {
     EXPECT_EQ(reused.swept, fresh.swept);
 }
 
-// Where the processor can, the solver takes eight contacts at a time; the numbers must not
-// depend on it.
-TEST_F(PhysicsTest, TheEightWideSolverSimulatesExactlyLikeTheFourWideOne) {
-    const RoadRunResult four = RunRoad(h, {.eightWide = false});
-    h.Restart();
-    const RoadRunResult eight = RunRoad(h, {.eightWide = true});
-    ASSERT_EQ(four.positions.size(), eight.positions.size());
-    for (size_t i = 0; i < four.positions.size(); ++i)
-        ASSERT_EQ(four.positions[i], eight.positions[i]) << "member " << i;
-    EXPECT_EQ(eight.enters, four.enters);
-    EXPECT_EQ(eight.exits, four.exits);
-    EXPECT_EQ(eight.hits, four.hits);
-    EXPECT_EQ(eight.swept, four.swept);
+// The solver takes one, four or eight contacts at a time, as the processor can; the numbers
+// must not depend on it. Every form this machine runs steps the road exactly as the scalar one.
+TEST_F(PhysicsTest, EveryFormOfTheContactPassSimulatesExactlyLikeTheScalarOne) {
+    using detail::LanesForm;
+    const RoadRunResult scalar = RunRoad(h, {.lanes = LanesForm::Scalar});
+    for (const LanesForm form : {LanesForm::Sse2, LanesForm::Neon, LanesForm::Avx2}) {
+        if (!detail::LanesFormRuns(form)) continue;
+        SCOPED_TRACE(detail::LanesFormName(form));
+        h.Restart();
+        const RoadRunResult wide = RunRoad(h, {.lanes = form});
+        ASSERT_EQ(scalar.positions.size(), wide.positions.size());
+        for (size_t i = 0; i < scalar.positions.size(); ++i)
+            ASSERT_EQ(scalar.positions[i], wide.positions[i]) << "member " << i;
+        EXPECT_EQ(wide.enters, scalar.enters);
+        EXPECT_EQ(wide.exits, scalar.exits);
+        EXPECT_EQ(wide.hits, scalar.hits);
+        EXPECT_EQ(wide.swept, scalar.swept);
+    }
 }

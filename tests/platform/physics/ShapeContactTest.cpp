@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/PhysicsWorld.h"
 
 namespace {
 

@@ -45,115 +45,37 @@
 //     only what the stiffness holds; the substeps are chosen for the share of the worst load
 //     left to the spring. No restitution, no friction: stickmen slide and do not spin.
 //     Contacts are dealt out in colours (no colour touches a moving body twice), so that the
-//     updates of one colour are independent and are solved four at a time in SIMD lanes (eight
-//     on processors with AVX2, with the same numbers); contacts with immovable things are solved
-//     one-sided, after the others. Per contact and pass this is a few dozen flops on 32-byte
-//     records (bodies are 32 bytes too, so a crowd stays in the nearer caches), with no
-//     allocation once the buffers have grown, no islands and no contact objects. Tiny
-//     (denormal) floats count as zero while solving.
+//     updates of one colour are independent and are solved several at a time: the contact pass
+//     is written once over a lanes type (Lanes.h, ContactPass.h) and runs four wide on SSE2 and
+//     NEON, eight on processors with AVX2, one at a time without SIMD, all with the same
+//     numbers; contacts with immovable things are solved one-sided, after the others. Per contact
+//     and pass this is a few dozen flops on 32-byte records (bodies are 32 bytes too, so a crowd
+//     stays in the nearer caches), with no allocation once the buffers have grown, no islands and
+//     no contact objects. Tiny (denormal) floats count as zero while solving.
 //  5. Poses go back to the Transforms; trigger pairs are judged where the bodies got to (a
 //     body moved into a gate enters it in the step that moved it); events are delivered.
-#include <algorithm>
+//
+// Where each stage lives: PhysicsWorld.cpp (the world of a boot, registration, the step, bodies
+// in and out), BroadPhase.cpp (2), NarrowPhase.cpp (3), ContactSolver.cpp and
+// ContactPassAvx2.cpp (4), ContactEvents.cpp (5: how pairs ended, delivery), Queries.cpp
+// (raycasts, overlaps), Shapes.cpp (the geometry of shapes the narrow phase and queries use).
 #include <cstdint>
-#include <cstring>
-#include <memory>
-#include <type_traits>
 #include <vector>
 
+#include "platform/core/BootService.h"
 #include "platform/core/Object.h"
 #include "platform/math/MathTypes.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/internal/ContactSolver.h"
+#include "platform/physics/internal/PhysicsSettings.h"
+#include "platform/physics/internal/Shapes.h"
 #include "platform/physics/internal/SpatialHash.h"
+#include "platform/physics/internal/StepTools.h"
 
 class Collider;
 class Rigidbody;
 
 namespace detail {
-
-enum class ShapeType : uint8_t { Sphere, Capsule, Box };
-
-// A collider in world space.
-struct WorldShape {
-    ShapeType type = ShapeType::Sphere;
-    Vector3 center{0.0f};            // the middle of the sphere, capsule segment or box
-    float radius = 0.0f;             // sphere, capsule
-    Vector3 axis{0.0f, 1.0f, 0.0f};  // capsule: unit direction of its segment
-    float halfLength = 0.0f;         // capsule: half the segment between the two cap centres
-    Vector3 halfExtents{0.0f};       // box
-    glm::mat3 rotation{1.0f};        // box: its axes in world space, as columns
-    bool axisAligned = false;        // box: its rotation is exactly none (most roads and walls)
-};
-
-// Normal from shape a towards shape b; separation negative while they overlap; the point lies
-// midway between the two surfaces.
-struct ShapeContact {
-    Vector3 normal{0.0f, 1.0f, 0.0f};
-    float separation = 0.0f;
-    Vector3 point{0.0f};
-};
-
-Aabb ShapeBounds(const WorldShape& shape);
-// Whether the shapes are closer than maxSeparation, and how.
-bool CollideShapes(const WorldShape& a, const WorldShape& b, float maxSeparation,
-                   ShapeContact& out);
-// The entry distance and normal of a ray (unit direction) into the shape within maxDistance. A
-// ray starting inside the shape misses it.
-// The shape's smallest radius or half extent.
-float ShapeSize(const WorldShape& shape);
-bool RaycastShape(const WorldShape& shape, const Vector3& origin, const Vector3& direction,
-                  float maxDistance, float& distance, Vector3& normal);
-
-// Settings of the boot (Physics.cpp resets them at every boot).
-struct PhysicsSettings {
-    Vector3 gravity{0.0f, -9.81f, 0.0f};
-    uint32_t collides[32];  // bit b of collides[a]: layers a and b meet
-    bool queriesHitTriggers = true;
-};
-PhysicsSettings& CurrentPhysicsSettings();
-
-// A growable array of plain records for the lists a step fills: like a vector, except that a
-// record added is left for the caller to fill in (not zeroed first) and clearing keeps the
-// memory, so that adding one is a compare and an increment.
-template <class T>
-class StepBuffer {
-    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-
-public:
-    T& emplace_back() {
-        if (size_ == capacity_) Grow();
-        return data_[size_++];
-    }
-    void clear() { size_ = 0; }
-    // Makes it n records long, those added left for the caller to fill in.
-    void resize(size_t n) {
-        while (capacity_ < n)
-            Grow();
-        size_ = n;
-    }
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    T* data() { return data_.get(); }
-    const T* data() const { return data_.get(); }
-    const T* begin() const { return data_.get(); }
-    const T* end() const { return data_.get() + size_; }
-    T& operator[](size_t i) { return data_[i]; }
-    const T& operator[](size_t i) const { return data_[i]; }
-    void swap(StepBuffer& other) {
-        data_.swap(other.data_);
-        std::swap(size_, other.size_);
-        std::swap(capacity_, other.capacity_);
-    }
-
-private:
-    void Grow() {
-        capacity_ = std::max<size_t>(64, capacity_ * 2);
-        std::unique_ptr<T[]> grown = std::make_unique_for_overwrite<T[]>(capacity_);
-        if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_ * sizeof(T));
-        data_ = std::move(grown);
-    }
-    std::unique_ptr<T[]> data_;
-    size_t size_ = 0, capacity_ = 0;
-};
 
 class PhysicsWorld {
 public:
@@ -189,12 +111,13 @@ public:
         uint32_t substeps = 0;      // last step
         bool pairsReused = false;   // last step: the pairs came from the cache (see ReusePairs)
         bool contactsKept = false;  // last step: the contacts were the last step's (KeepContacts)
+        LanesForm lanes = LanesForm::Scalar;  // last step: the form of the contact pass
     };
 
     // The world of this boot, made on first use (the engine must be running).
-    static PhysicsWorld* Get();
+    static PhysicsWorld* Get() { return BootService<PhysicsWorld>::Get(); }
     // The world of this boot if one was made, else null.
-    static PhysicsWorld* Current();
+    static PhysicsWorld* Current() { return BootService<PhysicsWorld>::Current(); }
 
     void AddBody(Rigidbody* body);
     void RemoveBody(Rigidbody* body);
@@ -216,11 +139,16 @@ public:
     // Whether steps may find their pairs among an earlier step's (on by default). The pairs are
     // the same either way; checks and benchmarks switch it off to compare.
     void SetReusePairs(bool reuse) { reusePairs_ = reuse; }
-    // Whether the contact solver may take eight contacts at a time where the processor can (on
-    // by default). The numbers are the same either way; checks switch it off to compare.
-    void SetEightWide(bool eightWide) { useEightWide_ = eightWide; }
+    // The form of the contact pass steps use (see Lanes.h): by default the widest this processor
+    // runs, and that one for a form it cannot. The numbers are the same with every form; checks
+    // choose one to compare.
+    void SetLanes(LanesForm form) { lanes_ = LanesFormRuns(form) ? form : BestLanesForm(); }
+    LanesForm lanes() const { return lanes_; }
 
 private:
+    friend class BootService<PhysicsWorld>;
+    PhysicsWorld();
+
     struct BodyRecord {
         Rigidbody* rigidbody;
     };
@@ -243,63 +171,6 @@ private:
         uint32_t otherGeneration;
         float force;  // the contact's force at the end of that step
         uint8_t flags;
-    };
-    // What the solver's passes touch, 32 bytes per body so that a crowd's bodies stay in the
-    // processor's nearer caches while the contacts stream past: velocity, inverse mass,
-    // displacement in this step, and the position axes frozen (bit per axis; their velocity is
-    // kept at zero, which is what an inverse mass of zero along them would do). The solver's
-    // loops are written out per axis, which compiles to far fewer instructions than vector types.
-    struct alignas(32) SolverBody {
-        float vx = 0, vy = 0, vz = 0;
-        float w = 0;
-        float dx = 0, dy = 0, dz = 0;
-        uint32_t frozen = 0;
-        Vector3 velocity() const { return {vx, vy, vz}; }
-        Vector3 displacement() const { return {dx, dy, dz}; }
-        void SetVelocity(const Vector3& v) {
-            vx = v.x;
-            vy = v.y;
-            vz = v.z;
-        }
-        // The inverse mass that a push along unit `n` meets.
-        float InverseMassAlong(const Vector3& n) const {
-            if (frozen == 0) return w;
-            float free = 1.0f;
-            if ((frozen & 1u) != 0) free -= n.x * n.x;
-            if ((frozen & 2u) != 0) free -= n.y * n.y;
-            if ((frozen & 4u) != 0) free -= n.z * n.z;
-            return w * free;
-        }
-        void KeepFrozen() {
-            if ((frozen & 1u) != 0) vx = 0.0f;
-            if ((frozen & 2u) != 0) vy = 0.0f;
-            if ((frozen & 4u) != 0) vz = 0.0f;
-        }
-    };
-    // What the solver reads once per substep.
-    struct SolverExtra {
-        float gx = 0, gy = 0, gz = 0;  // gravity and forces, as an acceleration
-        float damping = 0;             // the drag, then the factor of one substep
-        // First the impulses the contacts start the step with; then, in each substep, the
-        // velocity the body had before its contacts acted (see Solve).
-        float px = 0, py = 0, pz = 0;
-    };
-    // A contact as the passes see it, 32 bytes; the rest of it lies in ContactCold at the same
-    // index of the parallel list.
-    struct Contact {
-        uint32_t a, b;     // dense body indices; bodyCount is the static world
-        float nx, ny, nz;  // the normal, from a towards b
-        float separation;  // at the start of the step
-        float impulse;     // of the current substep
-        float massFactor;  // 1 / (effective inverse mass along the normal)
-        Vector3 normal() const { return {nx, ny, nz}; }
-    };
-    struct ContactCold {
-        float force;      // carried from the last step; this step's at the end
-        float loadScale;  // 1 / (mass factor * the size its sinkage is measured against)
-        uint32_t colliderA, colliderB;  // dense, in the contact's order (a's, then b's)
-        uint32_t remembered;            // index into the pairs of this step
-        bool wasTouching;
     };
     // A pair with a trigger, judged once the bodies have moved.
     struct PendingTrigger {
@@ -341,16 +212,6 @@ private:
     void FinishTriggers();
     void FinishContact(const Contact& c, const ContactCold& cold, float stepImpulse);
     int ChooseSubsteps(float dt);
-    // The constants of one substep's contact passes.
-    struct PassTuning {
-        float bias;       // the spring's push per unit of overlap
-        float closeRate;  // 1 / substep: a gap may close within the substep
-        float softScale;  // of the contact's mass, what the spring uses
-    };
-    // Eight contacts at a time, on processors that can (see Solve); returns where it stopped.
-    template <bool TwoSided, bool Soft>
-    static Contact* PassEight(Contact* begin, Contact* end, float* sums, const float* keeps,
-                              SolverBody* bodies, const PassTuning& tuning);
     void Reach(uint32_t body, float dt);
     void Solve(float dt);
     void WriteBack(float dt);
@@ -431,7 +292,7 @@ private:
     uint32_t cachedCollides_[32] = {};
     bool pairsCached_ = false;
     bool reusePairs_ = true;
-    bool useEightWide_ = true;
+    LanesForm lanes_ = BestLanesForm();
     std::vector<uint8_t> placing_;
     uint64_t searchCost_ = 0, looseCost_ = 0;    // in box tests, see ReusePairs
     static constexpr uint64_t kLookUpCost = 96;  // a look-up's own work, in box tests
@@ -446,5 +307,16 @@ private:
 
     Stats stats_;
 };
+
+// Anything two bodies could close within the step makes their shapes a (speculative) contact:
+// what their relative velocity covers, and what their accelerations may add. A contact lasts
+// until its pair is one contact offset further apart than that, so that pairs at the edge of
+// the reach do not come and go step by step.
+inline float PhysicsWorld::ContactReach(uint32_t a, uint32_t b, bool wasContact) const {
+    const float offsets = wasContact ? 3.0f * kContactOffset : 2.0f * kContactOffset;
+    const Motion& ma = motion_[a];
+    const Motion& mb = motion_[b];
+    return glm::length(ma.travel - mb.travel) + ma.reach + mb.reach + offsets;
+}
 
 }  // namespace detail
