@@ -49,3 +49,7 @@ void Component::StopCoroutine(CoroutineHandle handle) {
 void Component::StopAllCoroutines() {
     detail::RoutineScheduler::StopOwnedBy(this);
 }
+
+bool Component::destroyPending() const {
+    return destroyRequested() || gameObject()->destroyPending();
+}

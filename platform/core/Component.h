@@ -41,6 +41,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy: the state in which it gets updates.
     bool isActiveAndEnabled() const { return live_; }
+    // Goes at the end of this frame, with its object or on its own.
+    bool destroyPending() const;
 
     template <class T>
     T* GetComponent() const;

@@ -31,9 +31,13 @@ namespace {
 
 // A routine that was stopped (by StopCoroutine, its owner going inactive or away, or an
 // exception) goes no further than the suspension it is at: no nested routine starts, and a caller
-// does not go on past the nested routine it was waiting for.
+// does not go on past the nested routine it was waiting for. An owner that is to be destroyed at
+// the end of this frame counts as gone.
 bool MayGoOn(const RoutineState& s) {
-    return !s.stopRequested && !(s.owned && s.owner.IsNull());
+    if (s.stopRequested) return false;
+    if (!s.owned) return true;
+    const Component* owner = s.owner.Get();
+    return owner != nullptr && !owner->destroyPending();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/core/internal/EngineCore.h"
 
 using detail::EngineCore;
@@ -96,3 +97,10 @@ GameObject* CloneObject(const GameObject* original, Transform* parent, const Vec
     return EngineCore::Clone(original, parent, position, rotation, worldPositionStays);
 }
 }  // namespace detail
+
+bool GameObject::destroyPending() const {
+    for (const Transform* t = transform(); t != nullptr; t = t->parent()) {
+        if (t->gameObject()->destroyRequested()) return true;
+    }
+    return false;
+}

@@ -50,6 +50,8 @@ public:
 
     // Destroy has been carried out on it (it is being torn down this very moment).
     bool isDestroying() const { return destroying_; }
+    // Goes at the end of this frame: Destroy was asked for it or for an object above it.
+    bool destroyPending() const;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -121,9 +121,9 @@ private:
               const Collision& collision) {
         for (size_t i = 0; i < go->components().size(); ++i) {
             if (!Alive(self) || !Alive(other)) return;
-            if (!go->activeInHierarchy() || Doomed(go)) return;
+            if (!go->activeInHierarchy() || go->destroyPending()) return;
             Component* c = go->components()[i].get();
-            if (!c->isActiveAndEnabled() || DoomedComponent(c)) continue;
+            if (!c->isActiveAndEnabled() || c->destroyPending()) continue;
             switch (kind) {
                 case EventKind::TriggerEnter:
                     c->OnTriggerEnter(other);
@@ -140,16 +140,7 @@ private:
 
     // Destroy is deferred to the end of the frame; what was asked for counts as gone already,
     // and so does everything below an object asked for.
-    static bool Doomed(const GameObject* go) {
-        for (const Transform* t = go->transform(); t != nullptr; t = t->parent()) {
-            if (t->gameObject()->destroyRequested()) return true;
-        }
-        return false;
-    }
-    static bool DoomedComponent(const Component* c) {
-        return c->destroyRequested() || Doomed(c->gameObject());
-    }
-    static bool Alive(const Collider* c) { return c->index_.valid() && !DoomedComponent(c); }
+    static bool Alive(const Collider* c) { return c->index_.valid() && !c->destroyPending(); }
 };
 
 void PhysicsWorld::Deliver() {

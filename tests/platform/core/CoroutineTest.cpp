@@ -149,6 +149,7 @@ TEST_F(CoroutineTest, CallerDoesNotGoOnPastANestedRoutineThatStoppedIt) {
     const std::vector<Case> cases{
         {"exception", [](Runner*) { throw std::runtime_error("nested failed"); }},
         {"deactivating the owner", [](Runner* r) { r->gameObject()->SetActive(false); }},
+        {"destroying the owner", [](Runner* r) { Object::Destroy(r->gameObject()); }},
         {"StopAllCoroutines", [](Runner* r) { r->StopAllCoroutines(); }},
     };
     for (const Case& c : cases) {
