@@ -237,9 +237,11 @@ bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
         for (int k = 0; k < 6; ++k)
             overlap &= low[k] <= high[k];
 #endif
-        const bool alike = (placing_[i] == placing_[j]) & (placing_[i] != kLoose);
+        // Kept without a branch: whether a pair survives is close to a coin toss.
+        const unsigned alike = static_cast<unsigned>(placing_[i] == placing_[j]) &
+                               static_cast<unsigned>(placing_[i] != kLoose);
         out[kept] = pair;
-        kept += static_cast<size_t>(alike & overlap);
+        kept += alike & static_cast<unsigned>(overlap);
     }
     candidates_.resize(kept);
     auto consider = [&](uint32_t i, uint32_t j) {
