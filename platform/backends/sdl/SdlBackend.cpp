@@ -200,8 +200,12 @@ void SdlBackend::UpdateScreenSize() {
 }
 
 Vector2 SdlBackend::ToScreen(float x, float y) const {
-    const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / windowWidth_ : 1.0f;
-    const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / windowHeight_ : 1.0f;
+    const float sx = windowWidth_ > 0
+                         ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_)
+                         : 1.0f;
+    const float sy = windowHeight_ > 0
+                         ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_)
+                         : 1.0f;
     return {x * sx, static_cast<float>(drawableHeight_) - y * sy};
 }
 

@@ -25,13 +25,14 @@ template <class L, bool TwoSided, bool Soft>
 Contact* ContactPass(Contact* begin, Contact* end, float* sums, const float* keeps,
                      SolverBody* bodies, const PassTuning& tuning) {
     constexpr int kWidth = L::kWidth;
+    constexpr size_t kSlots = static_cast<size_t>(kWidth);  // array bounds
     const L zero(0.0f), springBias(tuning.bias), closeRate(tuning.closeRate);
     const L softScale(tuning.softScale), maxPush(tuning.maxPush);
     Contact* c = begin;
     for (; end - c >= kWidth; c += kWidth, sums += kWidth, keeps += kWidth) {
-        const float* rows[kWidth];
-        float* a[kWidth];
-        float* b[kWidth];
+        const float* rows[kSlots];
+        float* a[kSlots];
+        float* b[kSlots];
         for (int l = 0; l < kWidth; ++l) {
             rows[l] = reinterpret_cast<const float*>(c + l);
             a[l] = reinterpret_cast<float*>(bodies + c[l].a);
@@ -62,7 +63,7 @@ Contact* ContactPass(Contact* begin, Contact* end, float* sums, const float* kee
         } else {
             total = Max(impulse - massFactor * (vn + Max(sep, zero) * closeRate), zero);
         }
-        alignas(32) float totals[kWidth];
+        alignas(32) float totals[kSlots];
         total.Store(totals);
         for (int l = 0; l < kWidth; ++l)
             c[l].impulse = totals[l];
