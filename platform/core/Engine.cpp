@@ -423,7 +423,7 @@ void EngineCore::ProcessDestroys() {
     }
     // OnDestroy may destroy more; those go in the same pass.
     for (size_t i = 0; i < w.destroyQueue.size(); ++i) {
-        Object* o = w.destroyQueue[i].GetObject();
+        Object* o = w.destroyQueue[i].Get();
         if (o == nullptr) continue;
         if (auto* go = dynamic_cast<GameObject*>(o)) {
             DestroyGameObjectNow(go);
@@ -541,8 +541,7 @@ GameObject* EngineCore::Clone(const GameObject* original, Transform* parent,
     CloneContext ctx;
     ctx.Begin();
     GameObject* root = CloneTree(original, ctx);
-    ctx.End();
-    ctx.RemapTrackedRefs();
+    ctx.End();  // remaps the Refs copied inside the clone
 
     root->name_ += "(Clone)";
     root->suspended_ = true;

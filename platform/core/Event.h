@@ -33,7 +33,7 @@ public:
         std::memcpy(method_, &method, sizeof(method));
         invoke_ = &InvokeMethod<T, R>;
         if constexpr (std::is_base_of_v<Object, T>) {
-            receiver_ = Ref<Object>(receiver);
+            receiver_ = Ref<const Object>(receiver);
         } else {
             raw_ = receiver;
         }
@@ -53,7 +53,7 @@ public:
         Callback(F&& callable, const Object* owner = nullptr) {
         kind_ = Kind::Callable;
         callable_ = std::make_shared<std::function<void(Args...)>>(std::forward<F>(callable));
-        if (owner != nullptr) receiver_ = Ref<Object>(owner);
+        if (owner != nullptr) receiver_ = Ref<const Object>(owner);
     }
 
     explicit operator bool() const { return kind_ != Kind::Empty; }
@@ -69,8 +69,11 @@ public:
         if (!IsAlive()) return;
         switch (kind_) {
             case Kind::Method: {
-                void* target =
-                    receiver_.slotIndex() != 0 ? static_cast<void*>(receiver_.GetObject()) : raw_;
+                // A method's receiver was given mutable; it is held const to share the field with
+                // a callable's owner.
+                void* target = receiver_.slotIndex() != 0
+                                   ? static_cast<void*>(const_cast<Object*>(receiver_.Get()))
+                                   : raw_;
                 invoke_(target, method_, std::forward<Args>(args)...);
                 break;
             }
@@ -121,8 +124,8 @@ private:
     }
 
     Kind kind_ = Kind::Empty;
-    Ref<Object> receiver_;  // receiver of a method, or owner of a callable
-    void* raw_ = nullptr;   // receiver that is not an engine Object
+    Ref<const Object> receiver_;  // receiver of a method, or owner of a callable
+    void* raw_ = nullptr;         // receiver that is not an engine Object
     Invoker invoke_ = nullptr;
     alignas(void*) unsigned char method_[2 * sizeof(void*)] = {};
     void (*function_)(Args...) = nullptr;

@@ -1503,7 +1503,7 @@ private:
     void Refresh() {
         const auto& queue = EngineCore::W().destroyQueue;
         for (; scanned_ < queue.size(); ++scanned_) {
-            if (Object* o = queue[scanned_].GetObject()) doomed_.push_back(o);
+            if (Object* o = queue[scanned_].Get()) doomed_.push_back(o);
         }
     }
     bool Doomed(const GameObject* go) const {
