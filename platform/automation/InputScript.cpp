@@ -147,7 +147,7 @@ public:
         entries_ = std::move(entries);
         source_ = std::move(source);
         next_ = 0;
-        feed_ = detail::AddInputFeed([] {
+        feed_ = Input::AddFeed([] {
             if (ScriptPlayer* p = BootService<ScriptPlayer>::Current()) p->Feed();
         });
         Debug::Log("Input script " + Quote(source_) + ": playing " +
@@ -155,7 +155,7 @@ public:
     }
 
     void Stop() {
-        detail::RemoveInputFeed(feed_);
+        Input::RemoveFeed(feed_);
         next_ = entries_.size();
     }
 
@@ -169,7 +169,7 @@ private:
             ++next_;
         }
         if (next_ >= entries_.size()) {
-            detail::RemoveInputFeed(feed_);
+            Input::RemoveFeed(feed_);
             Debug::Log("Input script " + Quote(source_) + ": finished.");
         }
     }

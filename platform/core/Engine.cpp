@@ -534,6 +534,14 @@ void EngineCore::MoveToPersistentScene(GameObject* go) {
     RefreshActivation(go);  // a root of a scene still being built wakes up now
 }
 
+void EngineCore::MoveToCreationScene(GameObject* go) {
+    if (go->destroying_) return;
+    go->transform_->SetParent(nullptr, false);
+    Unlink(go);
+    LinkAsRoot(go, CreationScene());
+    RefreshActivation(go);  // active or not as its new scene is
+}
+
 GameObject* EngineCore::Clone(const GameObject* original, Transform* parent,
                               const Vector3* position, const Quaternion* rotation,
                               bool worldPositionStays) {

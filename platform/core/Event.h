@@ -61,7 +61,7 @@ public:
     // False once a receiver or owner that is an engine Object has been destroyed.
     bool IsAlive() const {
         if (kind_ == Kind::Empty) return false;
-        if (receiver_.slotIndex() != 0) return !receiver_.IsNull();
+        if (receiver_.id().index != 0) return !receiver_.IsNull();
         return true;
     }
 
@@ -71,7 +71,7 @@ public:
             case Kind::Method: {
                 // A method's receiver was given mutable; it is held const to share the field with
                 // a callable's owner.
-                void* target = receiver_.slotIndex() != 0
+                void* target = receiver_.id().index != 0
                                    ? static_cast<void*>(const_cast<Object*>(receiver_.Get()))
                                    : raw_;
                 invoke_(target, method_, std::forward<Args>(args)...);
@@ -100,8 +100,7 @@ public:
             case Kind::Method:
                 return a.invoke_ == b.invoke_ &&
                        std::memcmp(a.method_, b.method_, sizeof(a.method_)) == 0 &&
-                       a.raw_ == b.raw_ && a.receiver_.slotIndex() == b.receiver_.slotIndex() &&
-                       a.receiver_.slotGeneration() == b.receiver_.slotGeneration();
+                       a.raw_ == b.raw_ && a.receiver_.id() == b.receiver_.id();
         }
         return false;
     }

@@ -104,6 +104,11 @@ void Object::Destroy(Object* object, float delay) {
     detail::EngineCore::RequestDestroy(object, delay);
 }
 
+const std::vector<Ref<Object>>& Object::pendingDestroys() {
+    static const std::vector<Ref<Object>> kNone;
+    return detail::EngineCore::world() != nullptr ? detail::EngineCore::W().destroyQueue : kNone;
+}
+
 void Object::DontDestroyOnLoad(Object* object) {
     if (object == nullptr || !detail::EngineCore::world()) return;
     GameObject* go = dynamic_cast<GameObject*>(object);

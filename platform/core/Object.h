@@ -20,6 +20,20 @@
 
 class Object;
 class Transform;
+template <class T>
+class Ref;
+
+// Who an engine object is: its slot in the registry and the slot's generation, never reused. Plain
+// data: unlike a Ref it is not remapped by a clone, so engine-side tables keep it (Object::Resolve
+// answers the object while it lives).
+struct ObjectId {
+    uint32_t index = 0;  // 0: no object
+    uint32_t generation = 0;
+
+    // Both halves in one number, for hash tables.
+    uint64_t key() const { return uint64_t{index} << 32 | generation; }
+    friend bool operator==(ObjectId, ObjectId) = default;
+};
 
 namespace detail {
 
@@ -30,10 +44,7 @@ struct ObjectSlot {
 
 class ObjectRegistry {
 public:
-    struct Id {
-        uint32_t index = 0;
-        uint32_t generation = 0;
-    };
+    using Id = ObjectId;
 
     static Id Register(Object* object);
     static void Unregister(uint32_t index);
@@ -108,8 +119,8 @@ public:
         if (a || b) return a == b;
         return index_ == other.index_ && generation_ == other.generation_;
     }
-    uint32_t slotIndex() const { return index_; }
-    uint32_t slotGeneration() const { return generation_; }
+    // The target this Ref was given, whether or not it still lives.
+    ObjectId id() const { return {index_, generation_}; }
 
 protected:
     explicit RefBase(const Object* object);
@@ -140,13 +151,23 @@ public:
     Object& operator=(const Object&) = delete;
 
     int GetInstanceID() const { return static_cast<int>(id_.index); }
-    detail::ObjectRegistry::Id id() const { return id_; }
+    ObjectId id() const { return id_; }
+    // The object with this identity, or null once it is destroyed.
+    static Object* Resolve(ObjectId id) {
+        return detail::ObjectRegistry::Resolve(id.index, id.generation);
+    }
+    // True while Instantiate is copying a hierarchy: a field that must not follow its component
+    // into the copy (a running tween's handle) reads it in its copy constructor.
+    static bool IsCloning() { return detail::CloneContext::current() != nullptr; }
 
     // Destroys a GameObject (with its children) or a Component at the end of this frame, or after
     // `delay` seconds of game time.
     static void Destroy(Object* object, float delay = 0.0f);
     // Moves a root object (and its hierarchy) into the scene that survives scene loads.
     static void DontDestroyOnLoad(Object* object);
+    // What Destroy will remove at the end of this frame, in the order asked (a delayed Destroy
+    // joins when it comes due). An entry may read null: its target went some other way.
+    static const std::vector<Ref<Object>>& pendingDestroys();
 
     // Deep copies of a GameObject's hierarchy (or of the hierarchy of a component's object, then
     // answering the copy's matching component): every component with its fields, every Ref that
@@ -165,7 +186,7 @@ protected:
     Object();
 
 private:
-    detail::ObjectRegistry::Id id_;
+    ObjectId id_;
 };
 
 // A generation-checked handle. Reads as null once the target is destroyed.

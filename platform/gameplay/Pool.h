@@ -83,8 +83,11 @@ private:
     // The template is gone: put-away instances go now, spawned ones as they come back.
     void WindDown();
     const Record* Find(const GameObject* instance) const;
-    static uint64_t Key(const Object* object);
-    static uint64_t Key(const detail::RefBase& ref);
+    static uint64_t Key(const Object* object) { return object->id().key(); }
+    template <class T>
+    static uint64_t Key(const Ref<T>& ref) {
+        return ref.id().key();
+    }
 
     Ref<const GameObject> prefab_;
     uint64_t prefabKey_ = 0;

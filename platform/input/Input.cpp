@@ -187,7 +187,12 @@ Event<const Finger&>& EventOrSpare(Event<const Finger&> InputState::*member) {
 
 }  // namespace
 
-int AddInputFeed(std::function<void()> feed) {
+}  // namespace detail
+
+using detail::InputService;
+using detail::InputState;
+
+int Input::AddFeed(std::function<void()> feed) {
     InputState* s = InputService::Get();
     if (s == nullptr) return 0;
     const int id = s->nextFeedId_++;
@@ -195,19 +200,14 @@ int AddInputFeed(std::function<void()> feed) {
     return id;
 }
 
-void RemoveInputFeed(int id) {
+void Input::RemoveFeed(int id) {
     if (InputState* s = InputService::Current())
         std::erase_if(s->feeds_, [id](const auto& feed) { return feed.first == id; });
 }
 
-void EnsureInputService() {
+void Input::Prepare() {
     InputService::Get();
 }
-
-}  // namespace detail
-
-using detail::InputService;
-using detail::InputState;
 
 const std::vector<Finger>& Input::fingers() {
     const InputState* s = InputService::Current();

@@ -82,17 +82,13 @@ public:
     static void InjectKeyDown(KeyCode key);
     static void InjectKeyUp(KeyCode key);
     static void InjectText(std::string text);
+
+    // Feeds run at the start of every input phase, before injections are applied, so that what
+    // they inject is seen in that same frame (the input script player is one). They live for one
+    // boot; 0 is never an id, and removing it (or an id gone with its boot) does nothing.
+    static int AddFeed(std::function<void()> feed);
+    static void RemoveFeed(int id);
+    // Makes sure the input state of this boot exists, so that a system added after this call (the
+    // UI event system's) runs its input-phase work after the state is updated.
+    static void Prepare();
 };
-
-namespace detail {
-
-// Feeds run at the start of every input phase, before injections are applied, so that what they
-// inject is seen in that same frame (the input script player is one). They live for one boot.
-int AddInputFeed(std::function<void()> feed);
-void RemoveInputFeed(int id);
-
-// Makes sure the input state of this boot exists, so that a service created after it (the UI
-// event system) runs its input-phase work after the state is updated.
-void EnsureInputService();
-
-}  // namespace detail

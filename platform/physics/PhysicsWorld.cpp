@@ -13,7 +13,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/core/internal/EngineCore.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -1501,7 +1500,7 @@ private:
 
     // Destroy is deferred to the end of the frame; what was asked for counts as gone already.
     void Refresh() {
-        const auto& queue = EngineCore::W().destroyQueue;
+        const auto& queue = Object::pendingDestroys();
         for (; scanned_ < queue.size(); ++scanned_) {
             if (Object* o = queue[scanned_].Get()) doomed_.push_back(o);
         }

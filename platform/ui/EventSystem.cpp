@@ -27,7 +27,7 @@ public:
 
     UiDispatcher() {
         // Input first, so that its phase work (the frame's fingers) runs before ours.
-        EnsureInputService();
+        Input::Prepare();
         BootService<UiDispatcher>::AddSystem(Engine::Phase::Input, &UiDispatcher::Frame);
     }
 
@@ -162,7 +162,7 @@ void UiDispatcher::Frame() {
     });
     if (Live(selected)) {
         selected->OnUpdateSelected();
-    } else if (selected.slotIndex() != 0) {
+    } else if (selected.id().index != 0) {
         selected = nullptr;
     }
 }
