@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "game/crowd/StickmanMeshAnimator.h"
+#include "platform/core/BootService.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -660,31 +662,44 @@ std::shared_ptr<Material> Toon(const char* name, Color main, Color highlight, Co
     return material;
 }
 
-const std::shared_ptr<Material>& StickmanMaterial(bool enemy) {
-    static const std::shared_ptr<Material> player =
+// Every stickman of a boot shares these. Shared materials can be changed in play (through a
+// renderer), so each boot makes its own.
+struct StickmanMaterials {
+    std::shared_ptr<Material> player =
         Toon("Stickman", Color::FromBytes(52, 132, 255), Color::FromBytes(150, 205, 255),
              Color::FromBytes(24, 62, 160));
-    static const std::shared_ptr<Material> foe =
+    std::shared_ptr<Material> foe =
         Toon("EnemyStickman", Color::FromBytes(230, 45, 45), Color::FromBytes(255, 140, 120),
              Color::FromBytes(120, 14, 24));
-    return enemy ? foe : player;
-}
-
-const std::shared_ptr<Material>& BowMaterial() {
-    static const std::shared_ptr<Material> bow =
+    std::shared_ptr<Material> bow =
         Toon("Bow", Color::FromBytes(140, 84, 38), Color::FromBytes(196, 140, 84),
              Color::FromBytes(72, 40, 18));
-    return bow;
-}
-
-// Unlit, blended: the particles carry their own colours.
-const std::shared_ptr<Material>& ParticleMaterial() {
-    static const std::shared_ptr<Material> particles = [] {
+    // Unlit, blended: the particles carry their own colours.
+    std::shared_ptr<Material> particles = [] {
         auto material = std::make_shared<Material>("Stickfolk/Particle", "Particle");
         material->SetRenderQueue(3000);
         return material;
     }();
-    return particles;
+    // The arrow's shaft, head and fletching, in the order of its sub-meshes.
+    std::vector<std::shared_ptr<Material>> arrow{
+        Toon("ArrowShaft", Color::FromBytes(168, 112, 60), Color::FromBytes(214, 166, 110),
+             Color::FromBytes(90, 56, 28)),
+        Toon("ArrowHead", Color::FromBytes(150, 156, 166), Color::FromBytes(235, 240, 248),
+             Color::FromBytes(70, 74, 84)),
+        Toon("ArrowFletching", Color::FromBytes(245, 245, 240), Color::white(),
+             Color::FromBytes(170, 170, 180)),
+    };
+};
+
+// This boot's set: stickmen are only built while an engine runs.
+const StickmanMaterials& Materials() {
+    const StickmanMaterials* live = BootService<StickmanMaterials>::Get();
+    assert(live != nullptr && "stickman art is built while no engine runs");
+    return *live;
+}
+
+const std::shared_ptr<Material>& StickmanMaterial(bool enemy) {
+    return enemy ? Materials().foe : Materials().player;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -746,18 +761,6 @@ const std::shared_ptr<Mesh>& ArrowMesh() {
     return mesh;
 }
 
-const std::vector<std::shared_ptr<Material>>& ArrowMaterials() {
-    static const std::vector<std::shared_ptr<Material>> materials{
-        Toon("ArrowShaft", Color::FromBytes(168, 112, 60), Color::FromBytes(214, 166, 110),
-             Color::FromBytes(90, 56, 28)),
-        Toon("ArrowHead", Color::FromBytes(150, 156, 166), Color::FromBytes(235, 240, 248),
-             Color::FromBytes(70, 74, 84)),
-        Toon("ArrowFletching", Color::FromBytes(245, 245, 240), Color::white(),
-             Color::FromBytes(170, 170, 180)),
-    };
-    return materials;
-}
-
 // ---------------------------------------------------------------------------------------------
 
 GameObject* Child(GameObject& parent, const char* name) {
@@ -771,7 +774,7 @@ ParticleSystem* AddParticles(GameObject& root, const Vector3& localPosition) {
     GameObject* go = Child(root, "Particles");
     go->transform()->SetLocalPosition(localPosition);
     auto* particles = go->AddComponent<ParticleSystem>();
-    particles->SetSharedMaterial(ParticleMaterial());
+    particles->SetSharedMaterial(Materials().particles);
     ParticleSystem::MainModule& main = particles->main();
     main.loop = false;
     main.playOnAwake = true;
@@ -796,7 +799,7 @@ void AddStickmanModel(GameObject& root, bool enemy) {
 
     GameObject* bow = Child(*body, "Bow");
     animator->_bowMesh = bow->AddComponent<MeshFilter>(frames.bow.front().Meshes.front());
-    bow->AddComponent<MeshRenderer>(BowMaterial());
+    bow->AddComponent<MeshRenderer>(Materials().bow);
 
     // Ready to breathe from the first frame; this also puts the bow away.
     animator->SetAnimation(AnimationList::Idle, 0);
@@ -806,7 +809,7 @@ void AddArrowModel(GameObject& root) {
     GameObject* model = Child(root, "Model");
     model->AddComponent<MeshFilter>(ArrowMesh());
     auto* renderer = model->AddComponent<MeshRenderer>();
-    renderer->SetSharedMaterials(ArrowMaterials());
+    renderer->SetSharedMaterials(Materials().arrow);
 }
 
 void AddGrowthEffectModel(GameObject& root) {

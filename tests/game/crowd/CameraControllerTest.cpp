@@ -21,7 +21,6 @@ namespace {
 class CameraControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameEventsManager::DestroyInstance();
         GameObject* main = GameObject::Create("Main Camera");
         main->AddComponent<Camera>();
         brain = main->AddComponent<CameraBrain>();
@@ -34,7 +33,6 @@ protected:
         controller->_gameplayCamera = gameplay->gameObject();
         h.Step();
     }
-    void TearDown() override { GameEventsManager::DestroyInstance(); }
 
     VirtualCamera* MakeCamera(const char* name, const Vector3& at) {
         GameObject* go = GameObject::Create(name);

@@ -104,7 +104,6 @@ std::string IndicatorText(const CharacterController& crowd) {
 class CharacterControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameEventsManager::DestroyInstance();
         player = GameObject::Create("Player");
         player->SetTag(GameConstants::PLAYER_TAG);
         player->SetLayer(GameConstants::PLAYER_MAIN_LAYER);
@@ -125,7 +124,6 @@ protected:
         crowd->_timePerAttack = 0.6f;
         h.Step();  // starts with one stickman: there is no player data
     }
-    void TearDown() override { GameEventsManager::DestroyInstance(); }
 
     void SetCount(int count) {
         crowd->UpdateStickmanNumber(count - crowd->GetNumberOfStickman(), true);
