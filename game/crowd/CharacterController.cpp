@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/gameplay/SplineFollower.h"
 #include "platform/input/Input.h"
+#include "utils/SceneRefs.h"
 
 namespace {
 
@@ -36,6 +37,12 @@ SoundVibrationManager* Sound() {
 
 }  // namespace
 
+void CharacterController::Awake() {
+    CheckSceneRefs(*this, "CharacterController",
+                   {SCENE_REF(_movementController), SCENE_REF(_characterEffectController),
+                    SCENE_REF(_collider)});
+}
+
 void CharacterController::Start() {
     PlaySceneController* session = PlaySceneController::Instance();
     PlayerData* playerData = session != nullptr ? session->GetPlayerData() : nullptr;
@@ -51,7 +58,7 @@ void CharacterController::Start() {
             "starts with one stickman");
         _numberOfStickman = 1;
     }
-    if (CharacterEffectController* effects = _characterEffectController.Get()) effects->SetUp();
+    _characterEffectController->SetUp();
     SetUp(_numberOfStickman);
     OnSpawnNewStickman.Invoke();
 }
@@ -92,12 +99,11 @@ void CharacterController::RemoveSingleStickman(GameObject* stickman) {
 
 void CharacterController::StartGroupMoving() {
     AbstractStickmansBrain::StartGroupMoving();
-    CharacterMovementController* movement = _movementController.Get();
-    if (movement != nullptr) movement->StartMoveForward();
+    _movementController->StartMoveForward();
     if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get())
         visual->SetGroupMoving();
     // The camera leaves the fight position.
-    if (movement != nullptr) movement->MoveCameraToFightPos(false);
+    _movementController->MoveCameraToFightPos(false);
     SetColliderSize();
     if (SoundVibrationManager* sound = Sound()) sound->PlayRunLoopSound(true);
 }
@@ -108,10 +114,8 @@ void CharacterController::Attack(AbstractStickmansBrain* targetGroup) {
         // Run on once the enemy group is wiped out. Every fight subscribes again.
         targetGroup->OnGroupDie.AddListener(
             Callback<>(this, &CharacterController::StartGroupMoving));
-        if (CharacterMovementController* movement = _movementController.Get()) {
-            movement->MoveGroupToEnemyTarget(targetGroup->gameObject());
-            movement->MoveCameraToFightPos(true);
-        }
+        _movementController->MoveGroupToEnemyTarget(targetGroup->gameObject());
+        _movementController->MoveCameraToFightPos(true);
     }
     if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get()) {
         visual->SetGroupAttack(targetGroup, kAttackLayer, _isRange, kArrowsPerVisibleStickman,
@@ -122,8 +126,7 @@ void CharacterController::Attack(AbstractStickmansBrain* targetGroup) {
 void CharacterController::Die() {
     if (_currentState == BrainState::Died) return;
     AbstractStickmansBrain::Die();
-    if (CharacterMovementController* movement = _movementController.Get())
-        movement->StopMoveForward();
+    _movementController->StopMoveForward();
     if (gameObject()->activeInHierarchy()) {
         StartCoroutine(Co_LoseLevel());
     } else {
@@ -175,8 +178,7 @@ void CharacterController::SlowDownGroupWhenHitBox() {
 }
 
 void CharacterController::ReleaseGroupAfterBreakBox() {
-    if (CharacterMovementController* movement = _movementController.Get())
-        movement->StartMoveForward();
+    _movementController->StartMoveForward();
 }
 
 void CharacterController::SetStickmanToRange() {
@@ -195,8 +197,7 @@ void CharacterController::SetStickmanToNormal() {
 }
 
 void CharacterController::StopGroupMoving() {
-    if (CharacterMovementController* movement = _movementController.Get())
-        movement->StopMoveForward();
+    _movementController->StopMoveForward();
     if (SoundVibrationManager* sound = Sound()) sound->PlayRunLoopSound(false);
 }
 
@@ -252,17 +253,15 @@ float CharacterController::ColliderRadiusFor(int count) {
 
 void CharacterController::SetColliderSize() {
     const float radius = ColliderRadiusFor(_numberOfStickman);
-    if (SphereCollider* collider = _collider.Get()) collider->SetRadius(radius);
-    if (CharacterMovementController* movement = _movementController.Get())
-        movement->SetHorizontalMoveLimit(kRoadHalfWidthForLimit - radius);
+    _collider->SetRadius(radius);
+    _movementController->SetHorizontalMoveLimit(kRoadHalfWidthForLimit - radius);
 }
 
 GameObject* CharacterController::GetStickmanGroup() const {
     return GetGroupPositionObject();
 }
 float CharacterController::GetColliderSize() const {
-    const SphereCollider* collider = _collider.Get();
-    return collider != nullptr ? collider->radius() : 1.0f;
+    return _collider->radius();
 }
 CharacterEffectController* CharacterController::GetCharacterEffectController() const {
     return _characterEffectController.Get();

@@ -790,6 +790,7 @@ void AddStickmanModel(GameObject& root, bool enemy) {
     const StickmanFrames& frames = Frames();
 
     GameObject* body = Child(root, "Body");
+    body->SetActive(false);  // wired before it wakes, wherever the model is built
     auto* filter = body->AddComponent<MeshFilter>(frames.body.front().Meshes.front());
     body->AddComponent<MeshRenderer>(StickmanMaterial(enemy));
     auto* animator = body->AddComponent<StickmanMeshAnimator>();
@@ -803,6 +804,7 @@ void AddStickmanModel(GameObject& root, bool enemy) {
 
     // Ready to breathe from the first frame; this also puts the bow away.
     animator->SetAnimation(AnimationList::Idle, 0);
+    body->SetActive(true);
 }
 
 void AddArrowModel(GameObject& root) {
