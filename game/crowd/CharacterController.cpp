@@ -8,6 +8,7 @@
 #include "game/crowd/CharacterEffectController.h"
 #include "game/crowd/CharacterMovementController.h"
 #include "game/crowd/StickmanNumberIndicator.h"
+#include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlayerData.h"
 #include "platform/core/Application.h"
@@ -22,8 +23,6 @@ namespace {
 
 // Forward speed while the crowd pushes through wooden boxes.
 constexpr float kBoxSlowDownSpeed = 5.0f;
-// The layer of the stickmen the player's crowd hurts: the enemies'.
-constexpr int kAttackLayer = 8;
 // 0 arrows per volley: one arrow per visible stickman.
 constexpr int kArrowsPerVisibleStickman = 0;
 // The crowd lies on the road for this long before the loss is recorded.
@@ -118,8 +117,9 @@ void CharacterController::Attack(AbstractStickmansBrain* targetGroup) {
         _movementController->MoveCameraToFightPos(true);
     }
     if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get()) {
-        visual->SetGroupAttack(targetGroup, kAttackLayer, _isRange, kArrowsPerVisibleStickman,
-                               _timePerAttack);
+        // The player's crowd hurts the enemies' stickmen.
+        visual->SetGroupAttack(targetGroup, GameConstants::ENEMYLAYER, _isRange,
+                               kArrowsPerVisibleStickman, _timePerAttack);
     }
 }
 
@@ -245,10 +245,9 @@ void CharacterController::OnStopControllingStickmanEvent(const std::any&) {
 }
 
 float CharacterController::ColliderRadiusFor(int count) {
-    constexpr float kPi = 3.1415927f;
     // A dead crowd's count can go below zero; it keeps the smallest collider.
     const float n = static_cast<float>(std::max(count, 0));
-    return std::clamp(0.5f * std::sqrt(n / kPi), 1.0f, 15.0f);
+    return std::clamp(0.5f * std::sqrt(n / Math::kPi), 1.0f, 15.0f);
 }
 
 void CharacterController::SetColliderSize() {

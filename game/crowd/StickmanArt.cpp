@@ -34,10 +34,8 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 float Radians(float degrees) {
-    return degrees * kPi / 180.0f;
+    return degrees * Math::kPi / 180.0f;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -135,7 +133,7 @@ void AddLathe(MeshBuilder& out, const Matrix4x4& frame, std::span<const ProfileP
         for (int i = 0; i < count; ++i) {
             const float u =
                 (static_cast<float>(i) + (pole ? 0.5f : 0.0f)) / static_cast<float>(sides);
-            const float angle = u * 2.0f * kPi;
+            const float angle = u * 2.0f * Math::kPi;
             const Vector3 radial(std::cos(angle), 0.0f, std::sin(angle));
             const Vector3 local = radial * p.radius + Vector3(0.0f, p.height, 0.0f);
             const Vector3 normal = radial * p.normal.x + Vector3(0.0f, p.normal.y, 0.0f);
@@ -202,7 +200,7 @@ void AddBall(MeshBuilder& out, const Vector3& centre, const Vector3& up, float r
              int sides) {
     std::vector<ProfilePoint> profile;
     for (int k = 0; k <= rings; ++k) {
-        const float polar = kPi * static_cast<float>(k) / static_cast<float>(rings);
+        const float polar = Math::kPi * static_cast<float>(k) / static_cast<float>(rings);
         const Vector2 n(std::sin(polar), -std::cos(polar));
         profile.push_back({k == 0 || k == rings ? 0.0f : radius * n.x, radius * n.y, n});
     }
@@ -222,7 +220,7 @@ void AddSweep(MeshBuilder& out, std::span<const Vector3> points, std::span<const
         std::vector<uint32_t> ring;
         for (int i = 0; i <= sides; ++i) {
             const float u = static_cast<float>(i) / static_cast<float>(sides);
-            const float angle = u * 2.0f * kPi;
+            const float angle = u * 2.0f * Math::kPi;
             const Vector3 radial = side * std::cos(angle) + w * std::sin(angle);
             ring.push_back(out.Vertex(points[k] + radial * radii[k], radial,
                                       {u, static_cast<float>(k) / static_cast<float>(n - 1)}));
@@ -253,7 +251,7 @@ std::shared_ptr<Mesh> DiscMesh(float radius, int segments) {
     const uint32_t centre = out.Vertex(Vector3(0.0f), Math::kUp, {0.5f, 0.5f});
     std::vector<uint32_t> rim;
     for (int i = 0; i <= segments; ++i) {
-        const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        const float angle = 2.0f * Math::kPi * static_cast<float>(i) / static_cast<float>(segments);
         const Vector2 d(std::cos(angle), std::sin(angle));
         rim.push_back(out.Vertex(Vector3(d.x * radius, 0.0f, d.y * radius), Math::kUp,
                                  {0.5f + 0.5f * d.x, 0.5f + 0.5f * d.y}));
@@ -452,7 +450,7 @@ Pose Keyed(std::span<const std::pair<float, Pose>> keys, float t) {
             const Pose& to = k + 1 < keys.size() ? keys[k + 1].second : keys[0].second;
             const float w =
                 end > start ? std::clamp((t - start) / (end - start), 0.0f, 1.0f) : 1.0f;
-            return Mix(keys[k].second, to, 0.5f - 0.5f * std::cos(w * kPi));
+            return Mix(keys[k].second, to, 0.5f - 0.5f * std::cos(w * Math::kPi));
         }
     }
     return keys.empty() ? Pose{} : keys[0].second;
@@ -460,7 +458,7 @@ Pose Keyed(std::span<const std::pair<float, Pose>> keys, float t) {
 
 // The legs and lean of the run, shared by the plain and the bow run.
 Pose RunLegs(float t) {
-    const float phase = 2.0f * kPi * t;
+    const float phase = 2.0f * Math::kPi * t;
     const float s = std::sin(phase), c = std::cos(phase);
     Pose p;
     p.lean = 12.0f;
@@ -478,7 +476,7 @@ Pose RunLegs(float t) {
 }
 
 Pose Idle(float t) {
-    const float s = std::sin(2.0f * kPi * t);
+    const float s = std::sin(2.0f * Math::kPi * t);
     Pose p;
     p.lean = 1.0f + 1.2f * s;
     p.nod = -1.5f * s;
@@ -490,7 +488,7 @@ Pose Idle(float t) {
 }
 
 Pose Running(float t) {
-    const float s = std::sin(2.0f * kPi * t);
+    const float s = std::sin(2.0f * Math::kPi * t);
     Pose p = RunLegs(t);
     p.twist = -8.0f * s;  // the forward arm's shoulder leads
     p.leftArm = {-38.0f * s, 8.0f, 88.0f - 8.0f * s};
@@ -506,7 +504,7 @@ void HoldBow(Pose& p, float sway) {
 }
 
 Pose IdleBow(float t) {
-    const float s = std::sin(2.0f * kPi * t);
+    const float s = std::sin(2.0f * Math::kPi * t);
     Pose p;
     p.lean = 1.0f + s;
     p.nod = -4.0f;
@@ -520,7 +518,7 @@ Pose IdleBow(float t) {
 Pose RunningBow(float t) {
     Pose p = RunLegs(t);
     p.lean = 8.0f;
-    HoldBow(p, 3.0f * std::sin(4.0f * kPi * t));
+    HoldBow(p, 3.0f * std::sin(4.0f * Math::kPi * t));
     return p;
 }
 
@@ -566,7 +564,7 @@ Pose AttackKick(float t) {
 }
 
 Pose BossHit(float t) {
-    const float a = 2.0f * kPi * t;
+    const float a = 2.0f * Math::kPi * t;
     Pose p;
     p.lean = -14.0f + 5.0f * std::sin(a);
     p.twist = 18.0f * std::sin(2.0f * a);

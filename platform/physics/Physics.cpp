@@ -47,9 +47,7 @@ bool HitTriggers(QueryTriggerInteraction triggers) {
     return detail::CurrentPhysicsSettings().queriesHitTriggers;
 }
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using Math::Finite;
 
 }  // namespace
 

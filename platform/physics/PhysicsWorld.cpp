@@ -24,9 +24,7 @@ namespace {
 PhysicsWorld* world_ = nullptr;
 uint64_t worldGeneration_ = 0;
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using Math::Finite;
 
 // Clamps and choices of the solver, written as arithmetic: in a crowd they sit right at zero,
 // where a compiler's branch would be mispredicted half the time. Both are exact.
