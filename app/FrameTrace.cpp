@@ -43,7 +43,7 @@ void FrameTrace::Write(const FrameFigures& f) {
         line["position"] = {p.x, p.y, p.z};
     }
     nlohmann::json scenes = nlohmann::json::array();
-    for (const auto& controller : Kestrelway::ScenesManager::Manager::m_ControllerList) {
+    for (const auto& controller : Kestrelway::ScenesManager::Manager::Controllers()) {
         if (const auto* c = controller.Get()) scenes.push_back(c->SceneName());
     }
     line["scenes"] = scenes;

@@ -32,7 +32,6 @@
 #include "game/crowd/CrowdTemplates.h"
 #include "game/crowd/StickmanGroupVisual.h"
 #include "game/session/GameConstants.h"
-#include "game/session/GameEventsManager.h"
 #include "game/session/GameScenes.h"
 #include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Engine.h"
@@ -81,7 +80,6 @@ CharacterController* BuildCrowd() {
 void BM_CrowdFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     EngineHarness h;
-    GameEventsManager::DestroyInstance();
     CrowdTemplates::RegisterCrowdTemplates();
 
     // Hooks in frame order: the input phase comes before the fixed step, the first fixed-step

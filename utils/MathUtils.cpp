@@ -10,7 +10,7 @@ Vector3 MathUtils::GetRandomCirclePos(float size) {
 }
 
 float MathUtils::GetRadiusOfCircle(float area) {
-    return std::sqrt(area / PI);
+    return std::sqrt(area / Math::kPi);
 }
 
 std::vector<Vector3> MathUtils::FormationPositions(size_t count, float distance) {
@@ -19,7 +19,7 @@ std::vector<Vector3> MathUtils::FormationPositions(size_t count, float distance)
     positions.emplace_back(0.0f, 0.0f, 0.0f);
     // Corner k of ring r, at k * 60 degrees; k = 6 is corner 0 again.
     auto corner = [distance](int ring, int k) {
-        const float angle = static_cast<float>(k) * 60.0f * PI / 180.0f;
+        const float angle = static_cast<float>(k) * 60.0f * Math::kPi / 180.0f;
         const float radius = distance * static_cast<float>(ring);
         return Vector3(std::cos(angle) * radius, 0.0f, std::sin(angle) * radius);
     };

@@ -19,6 +19,4 @@ public:
         return FormationPositions(stickmans.size(), distance);
     }
     static std::vector<Vector3> FormationPositions(size_t count, float distance);
-
-    static constexpr float PI = 3.1415927f;
 };

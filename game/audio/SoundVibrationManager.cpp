@@ -26,11 +26,11 @@ constexpr float kBasicHapticHold = 0.1f;
 }  // namespace
 
 void SoundVibrationManager::Awake() {
-    if (instance_.Get() != nullptr && instance_.Get() != this) {
+    if (SoundVibrationManager* live = Instance(); live != nullptr && live != this) {
         Destroy(gameObject());
         return;
     }
-    instance_ = this;
+    BootInstance<SoundVibrationManager>::Set(this);
     SaveManager::LoadPlayerSetting();
     ReadSettings();
     BuildAudioPool();
@@ -49,7 +49,7 @@ void SoundVibrationManager::OnDestroy() {
             GameEventsManager::GlobalCallback(this, &SoundVibrationManager::ReadSettings));
         _isListeningToSettings = false;
     }
-    if (instance_.Get() == this) instance_ = Ref<SoundVibrationManager>();
+    BootInstance<SoundVibrationManager>::Clear(this);
 }
 
 void SoundVibrationManager::ReadSettings() {

@@ -13,11 +13,12 @@
 #include "platform/audio/Haptics.h"
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
+#include "utils/BootInstance.h"
 
 class SoundVibrationManager : public Component {
 public:
     // The live manager, or null.
-    static SoundVibrationManager* Instance() { return instance_.Get(); }
+    static SoundVibrationManager* Instance() { return BootInstance<SoundVibrationManager>::Get(); }
 
     // Clips, set on the manager's object.
     std::shared_ptr<AudioClip> _fightBoss, _run, _gateGrow, _unitDie, _arrowFlySound,
@@ -90,6 +91,4 @@ private:
     // The running-footsteps loop while it runs.
     CoroutineHandle _co_runningSound;
     bool _isListeningToSettings = false;
-
-    static inline Ref<SoundVibrationManager> instance_;
 };

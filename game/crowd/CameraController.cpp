@@ -1,6 +1,11 @@
 #include "game/crowd/CameraController.h"
 
 #include "platform/core/GameObject.h"
+#include "utils/SceneRefs.h"
+
+void CameraController::Awake() {
+    CheckSceneRefs(*this, "CameraController", {SCENE_REF(_menuCamera), SCENE_REF(_gameplayCamera)});
+}
 
 void CameraController::Start() {
     _transitionToGameplayCamCallBack =
@@ -22,11 +27,11 @@ void CameraController::OnLevelStarted(const std::any&) {
 }
 
 void CameraController::TransitionToGamePlayCam() {
-    if (GameObject* menu = _menuCamera.Get()) menu->SetActive(false);
-    if (GameObject* gameplay = _gameplayCamera.Get()) gameplay->SetActive(true);
+    _menuCamera->SetActive(false);
+    _gameplayCamera->SetActive(true);
 }
 
 void CameraController::TransitionToMainMenuCam() {
-    if (GameObject* gameplay = _gameplayCamera.Get()) gameplay->SetActive(false);
-    if (GameObject* menu = _menuCamera.Get()) menu->SetActive(true);
+    _gameplayCamera->SetActive(false);
+    _menuCamera->SetActive(true);
 }

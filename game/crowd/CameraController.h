@@ -15,6 +15,7 @@ public:
     Ref<GameObject> _gameplayCamera;
     GameEventsManager::GamePlayCallback _transitionToGameplayCamCallBack;
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

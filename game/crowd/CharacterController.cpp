@@ -8,6 +8,7 @@
 #include "game/crowd/CharacterEffectController.h"
 #include "game/crowd/CharacterMovementController.h"
 #include "game/crowd/StickmanNumberIndicator.h"
+#include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlayerData.h"
 #include "platform/core/Application.h"
@@ -16,13 +17,12 @@
 #include "platform/core/Transform.h"
 #include "platform/gameplay/SplineFollower.h"
 #include "platform/input/Input.h"
+#include "utils/SceneRefs.h"
 
 namespace {
 
 // Forward speed while the crowd pushes through wooden boxes.
 constexpr float kBoxSlowDownSpeed = 5.0f;
-// The layer of the stickmen the player's crowd hurts: the enemies'.
-constexpr int kAttackLayer = 8;
 // 0 arrows per volley: one arrow per visible stickman.
 constexpr int kArrowsPerVisibleStickman = 0;
 // The crowd lies on the road for this long before the loss is recorded.
@@ -35,6 +35,12 @@ SoundVibrationManager* Sound() {
 }
 
 }  // namespace
+
+void CharacterController::Awake() {
+    CheckSceneRefs(*this, "CharacterController",
+                   {SCENE_REF(_movementController), SCENE_REF(_characterEffectController),
+                    SCENE_REF(_collider)});
+}
 
 void CharacterController::Start() {
     PlaySceneController* session = PlaySceneController::Instance();
@@ -51,7 +57,7 @@ void CharacterController::Start() {
             "starts with one stickman");
         _numberOfStickman = 1;
     }
-    if (CharacterEffectController* effects = _characterEffectController.Get()) effects->SetUp();
+    _characterEffectController->SetUp();
     SetUp(_numberOfStickman);
     OnSpawnNewStickman.Invoke();
 }
@@ -92,12 +98,11 @@ void CharacterController::RemoveSingleStickman(GameObject* stickman) {
 
 void CharacterController::StartGroupMoving() {
     AbstractStickmansBrain::StartGroupMoving();
-    CharacterMovementController* movement = _movementController.Get();
-    if (movement != nullptr) movement->StartMoveForward();
+    _movementController->StartMoveForward();
     if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get())
         visual->SetGroupMoving();
     // The camera leaves the fight position.
-    if (movement != nullptr) movement->MoveCameraToFightPos(false);
+    _movementController->MoveCameraToFightPos(false);
     SetColliderSize();
     if (SoundVibrationManager* sound = Sound()) sound->PlayRunLoopSound(true);
 }
@@ -108,22 +113,20 @@ void CharacterController::Attack(AbstractStickmansBrain* targetGroup) {
         // Run on once the enemy group is wiped out. Every fight subscribes again.
         targetGroup->OnGroupDie.AddListener(
             Callback<>(this, &CharacterController::StartGroupMoving));
-        if (CharacterMovementController* movement = _movementController.Get()) {
-            movement->MoveGroupToEnemyTarget(targetGroup->gameObject());
-            movement->MoveCameraToFightPos(true);
-        }
+        _movementController->MoveGroupToEnemyTarget(targetGroup->gameObject());
+        _movementController->MoveCameraToFightPos(true);
     }
     if (AbstractStickmanGroupVisual* visual = _stickmanGroupVisualController.Get()) {
-        visual->SetGroupAttack(targetGroup, kAttackLayer, _isRange, kArrowsPerVisibleStickman,
-                               _timePerAttack);
+        // The player's crowd hurts the enemies' stickmen.
+        visual->SetGroupAttack(targetGroup, GameConstants::ENEMYLAYER, _isRange,
+                               kArrowsPerVisibleStickman, _timePerAttack);
     }
 }
 
 void CharacterController::Die() {
     if (_currentState == BrainState::Died) return;
     AbstractStickmansBrain::Die();
-    if (CharacterMovementController* movement = _movementController.Get())
-        movement->StopMoveForward();
+    _movementController->StopMoveForward();
     if (gameObject()->activeInHierarchy()) {
         StartCoroutine(Co_LoseLevel());
     } else {
@@ -175,8 +178,7 @@ void CharacterController::SlowDownGroupWhenHitBox() {
 }
 
 void CharacterController::ReleaseGroupAfterBreakBox() {
-    if (CharacterMovementController* movement = _movementController.Get())
-        movement->StartMoveForward();
+    _movementController->StartMoveForward();
 }
 
 void CharacterController::SetStickmanToRange() {
@@ -195,8 +197,7 @@ void CharacterController::SetStickmanToNormal() {
 }
 
 void CharacterController::StopGroupMoving() {
-    if (CharacterMovementController* movement = _movementController.Get())
-        movement->StopMoveForward();
+    _movementController->StopMoveForward();
     if (SoundVibrationManager* sound = Sound()) sound->PlayRunLoopSound(false);
 }
 
@@ -244,25 +245,22 @@ void CharacterController::OnStopControllingStickmanEvent(const std::any&) {
 }
 
 float CharacterController::ColliderRadiusFor(int count) {
-    constexpr float kPi = 3.1415927f;
     // A dead crowd's count can go below zero; it keeps the smallest collider.
     const float n = static_cast<float>(std::max(count, 0));
-    return std::clamp(0.5f * std::sqrt(n / kPi), 1.0f, 15.0f);
+    return std::clamp(0.5f * std::sqrt(n / Math::kPi), 1.0f, 15.0f);
 }
 
 void CharacterController::SetColliderSize() {
     const float radius = ColliderRadiusFor(_numberOfStickman);
-    if (SphereCollider* collider = _collider.Get()) collider->SetRadius(radius);
-    if (CharacterMovementController* movement = _movementController.Get())
-        movement->SetHorizontalMoveLimit(kRoadHalfWidthForLimit - radius);
+    _collider->SetRadius(radius);
+    _movementController->SetHorizontalMoveLimit(kRoadHalfWidthForLimit - radius);
 }
 
 GameObject* CharacterController::GetStickmanGroup() const {
     return GetGroupPositionObject();
 }
 float CharacterController::GetColliderSize() const {
-    const SphereCollider* collider = _collider.Get();
-    return collider != nullptr ? collider->radius() : 1.0f;
+    return _collider->radius();
 }
 CharacterEffectController* CharacterController::GetCharacterEffectController() const {
     return _characterEffectController.Get();

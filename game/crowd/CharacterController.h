@@ -33,6 +33,7 @@ public:
     Event<int, Vector3> OnMultiplyStickmans;
     Event<> OnSpawnNewStickman;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

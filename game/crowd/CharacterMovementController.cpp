@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/gameplay/SplineFollower.h"
 #include "platform/tween/DOTween.h"
+#include "utils/SceneRefs.h"
 
 namespace {
 
@@ -24,9 +25,15 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxStep
 
 }  // namespace
 
-void CharacterMovementController::Start() {
+void CharacterMovementController::Awake() {
     _characterController = GetComponent<CharacterController>();
     _splineFollower = GetComponent<SplineFollower>();
+    CheckSceneRefs(*this, "CharacterMovementController",
+                   {SCENE_REF(_splineFollower), SCENE_REF(_stickmanMoveTarget),
+                    SCENE_REF(_stickmanParent), SCENE_REF(_cameraTarget)});
+}
+
+void CharacterMovementController::Start() {
     // The session's input manager; a crowd standing outside a play session keeps the one it was
     // given.
     if (PlaySceneController* session = PlaySceneController::Instance()) {
@@ -42,38 +49,33 @@ void CharacterMovementController::Update() {
 
 void CharacterMovementController::MoveHorizontally() {
     if (!_isMovable) return;
+    // A crowd outside a play session may have no input to steer by.
     const InputManager* input = _inputManager.Get();
-    GameObject* target = _stickmanMoveTarget.Get();
-    if (input == nullptr || target == nullptr) return;
-    float x = target->transform()->localPosition().x;
+    if (input == nullptr) return;
+    Transform* target = _stickmanMoveTarget->transform();
+    float x = target->localPosition().x;
     if (input->GetIfFingerTouching()) x += input->GetHorizontalInputValue() * _moveHorizontalSpeed;
     x = std::clamp(x, -_horizontalMoveLimit, _horizontalMoveLimit);
-    target->transform()->SetLocalPosition({x, 0.0f, 0.0f});
+    target->SetLocalPosition({x, 0.0f, 0.0f});
 }
 
 void CharacterMovementController::MoveStickmanToTarget() {
     if (!_isMovable) return;
-    GameObject* parent = _stickmanParent.Get();
-    const GameObject* target = _stickmanMoveTarget.Get();
-    if (parent == nullptr || target == nullptr) return;
-    Transform* moved = parent->transform();
+    Transform* moved = _stickmanParent->transform();
     moved->SetLocalPosition(MoveTowards(moved->localPosition(),
-                                        target->transform()->localPosition(),
+                                        _stickmanMoveTarget->transform()->localPosition(),
                                         kStickmanFollowSpeed * Time::deltaTime()));
 }
 
 void CharacterMovementController::MoveCameraTargetToPos() {
     _camTargetPos = _isFighting ? _camFightPos : Vector3(0.0f);
-    if (const GameObject* parent = _stickmanParent.Get())
-        _stickmanCenterPos = parent->transform()->localPosition();
+    _stickmanCenterPos = _stickmanParent->transform()->localPosition();
     _moveCamDistance = _horizontalMoveLimit - 1.0f;
     const float x = _stickmanCenterPos.x;
     _camTargetPos.x =
         std::fabs(x) <= _moveCamDistance ? 0.0f : x - std::copysign(_moveCamDistance, x);
 
-    GameObject* camera = _cameraTarget.Get();
-    if (camera == nullptr) return;
-    Transform* moved = camera->transform();
+    Transform* moved = _cameraTarget->transform();
     moved->SetLocalPosition(
         MoveTowards(moved->localPosition(), _camTargetPos, kCameraFollowSpeed * Time::deltaTime()));
 }
@@ -94,13 +96,7 @@ void CharacterMovementController::MoveGroupToEnemyTarget(GameObject*) {
 }
 
 void CharacterMovementController::ChangeGroupSpeed(float speed) {
-    SplineFollower* follower = _splineFollower.Get();
-    // The brain may ask before this component's own start has found the follower.
-    if (follower == nullptr) {
-        follower = GetComponent<SplineFollower>();
-        _splineFollower = follower;
-    }
-    if (follower != nullptr) follower->SetFollowSpeed(speed);
+    _splineFollower->SetFollowSpeed(speed);
 }
 
 void CharacterMovementController::SetHorizontalMoveLimit(float limit) {

@@ -44,6 +44,7 @@ public:
     static constexpr float kCameraFollowSpeed = 13.0f;
     static constexpr float kFightCreepSpeed = 0.5f;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

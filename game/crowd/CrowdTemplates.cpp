@@ -136,14 +136,18 @@ void RegisterCrowdTemplates() {
 AbstractStickmanGroupVisual* AddCrowdVisual(GameObject& crowd, bool usePhysics, bool enemy) {
     RegisterCrowdTemplates();
 
+    // Each part is wired before it wakes, wherever the crowd is built.
     GameObject* group = GameObject::Create("StickmanGroup");
+    group->SetActive(false);
     group->transform()->SetParent(crowd.transform(), false);
     auto* visual = group->AddComponent<StickmanGroupVisual>();
     visual->_stickmanTemplate = Resources::Load(enemy ? ENEMY_STICKMAN : STICKMAN);
     visual->_arrowTemplate = Resources::Load(ARROW);
     visual->_isUsingPhysics = usePhysics;
+    group->SetActive(true);
 
     GameObject* indicatorObject = GameObject::Create("NumberIndicator");
+    indicatorObject->SetActive(false);
     indicatorObject->transform()->SetParent(crowd.transform(), false);
     indicatorObject->transform()->SetLocalPosition({0.0f, INDICATOR_HEIGHT, 0.0f});
     auto* text = indicatorObject->AddComponent<TextMesh>();
@@ -153,6 +157,7 @@ AbstractStickmanGroupVisual* AddCrowdVisual(GameObject& crowd, bool usePhysics, 
     text->SetFontSize(60);
     auto* indicator = indicatorObject->AddComponent<StickmanNumberIndicator>();
     indicator->_stickmanNumberText = text;
+    indicatorObject->SetActive(true);
     return visual;
 }
 

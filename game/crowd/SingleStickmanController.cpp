@@ -11,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/tween/DOTween.h"
 #include "utils/MathUtils.h"
+#include "utils/SceneRefs.h"
 
 namespace {
 
@@ -32,31 +33,29 @@ constexpr float BOSS_THROW_SPREAD = 2.0f;
 
 }  // namespace
 
+void SingleStickmanController::Awake() {
+    if (!CheckSceneRefs(
+            *this, "SingleStickmanController",
+            {SCENE_REF(_rigidBody), SCENE_REF(_meshRenderer), SCENE_REF(_stickmanCollider),
+             SCENE_REF(_meshAnimator), SCENE_REF(_dieEffect), SCENE_REF(_bloodPoolEffect)}))
+        return;
+    _modelRestRotation = _meshAnimator->transform()->localRotation();
+}
+
 void SingleStickmanController::SetUpStickman(AbstractStickmansBrain* brain) {
-    if (_rigidBody.Get() == nullptr) _rigidBody = GetComponent<Rigidbody>();
-    if (_meshAnimator.Get() == nullptr)
-        _meshAnimator = GetComponentInChildren<StickmanMeshAnimator>(true);
-    if (_stickmanCollider.Get() == nullptr)
-        _stickmanCollider = GetComponentInChildren<Collider>(true);
-    if (!_hasModelRestRotation) {
-        if (StickmanMeshAnimator* animator = _meshAnimator.Get()) {
-            _modelRestRotation = animator->transform()->localRotation();
-            _hasModelRestRotation = true;
-        }
-    }
     _stickmanBrain = brain;
-    if (Rigidbody* body = _rigidBody.Get()) body->SetIsKinematic(false);
+    _rigidBody->SetIsKinematic(false);
     if (const auto* effects = GetComponentInParent<CharacterEffectController>())
         ChangeSingleStickmanColor(effects->GetCurrentPropertyBlock());
 }
 
 void SingleStickmanController::ChangeSingleStickmanColor(const MaterialPropertyBlock& block) {
-    if (MeshRenderer* renderer = _meshRenderer.Get()) renderer->SetPropertyBlock(block);
+    _meshRenderer->SetPropertyBlock(block);
 }
 
 void SingleStickmanController::AddForceToTarget(const Vector3& force) {
     if (_isDead) return;
-    if (Rigidbody* body = _rigidBody.Get()) body->AddForce(force, ForceMode::Acceleration);
+    _rigidBody->AddForce(force, ForceMode::Acceleration);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -64,8 +63,7 @@ void SingleStickmanController::AddForceToTarget(const Vector3& force) {
 
 void SingleStickmanController::SetStickmanRun(bool isRange) {
     _stickmanState = StickmanState::running;
-    if (StickmanMeshAnimator* animator = _meshAnimator.Get())
-        animator->SetAnimation(isRange ? AnimationList::RunningBow : AnimationList::Running, 0);
+    _meshAnimator->SetAnimation(isRange ? AnimationList::RunningBow : AnimationList::Running, 0);
 }
 
 void SingleStickmanController::SetStickmanAttack() {
@@ -73,12 +71,11 @@ void SingleStickmanController::SetStickmanAttack() {
     _stickmanState = StickmanState::attacking;
     const AnimationList attack =
         Random::value() < 0.5f ? AnimationList::AttackPunch : AnimationList::AttackKick;
-    if (StickmanMeshAnimator* animator = _meshAnimator.Get()) animator->SetAnimation(attack, 0);
+    _meshAnimator->SetAnimation(attack, 0);
 }
 
 void SingleStickmanController::SetStickmanIdle(bool isRange) {
-    if (StickmanMeshAnimator* animator = _meshAnimator.Get())
-        animator->SetAnimation(isRange ? AnimationList::IdleBow : AnimationList::Idle, 0);
+    _meshAnimator->SetAnimation(isRange ? AnimationList::IdleBow : AnimationList::Idle, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -119,13 +116,11 @@ void SingleStickmanController::SetStickmanDie(bool isGrounded) {
 
 void SingleStickmanController::PlayDieSequence() {
     const Vector3 position = transform()->position();
-    if (const GameObject* effect = _dieEffect.Get()) {
-        if (GameObject* spawned = PoolManager::Spawn(
-                effect, position + Vector3(0.0f, DIE_EFFECT_HEIGHT, 0.0f), Math::Identity()))
-            PoolManager::Despawn(spawned, DIE_EFFECT_LIFETIME);
-    }
-    const bool bleeds = Random::value() <= BLOOD_CHANCE;
-    if (const GameObject* blood = _bloodPoolEffect.Get(); bleeds && blood != nullptr) {
+    if (GameObject* spawned = PoolManager::Spawn(
+            _dieEffect.Get(), position + Vector3(0.0f, DIE_EFFECT_HEIGHT, 0.0f), Math::Identity()))
+        PoolManager::Despawn(spawned, DIE_EFFECT_LIFETIME);
+    if (Random::value() <= BLOOD_CHANCE) {
+        const GameObject* blood = _bloodPoolEffect.Get();
         if (GameObject* spawned =
                 PoolManager::Spawn(blood, position + Vector3(0.0f, BLOOD_HEIGHT, 0.0f),
                                    blood->transform()->rotation()))
@@ -165,12 +160,9 @@ void SingleStickmanController::ResetForPool() {
     _isDead = false;
     _isJumping = false;
     transform()->SetLocalRotation(Math::Identity());
-    if (StickmanMeshAnimator* animator = _meshAnimator.Get();
-        animator != nullptr && _hasModelRestRotation) {
-        DOTween::Kill(animator->transform());
-        animator->transform()->SetLocalRotation(_modelRestRotation);
-    }
-    if (Collider* collider = _stickmanCollider.Get()) collider->SetEnabled(true);
+    DOTween::Kill(_meshAnimator->transform());
+    _meshAnimator->transform()->SetLocalRotation(_modelRestRotation);
+    _stickmanCollider->SetEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -214,15 +206,14 @@ bool SingleStickmanController::CheckIfGrounded() const {
 void SingleStickmanController::AttackByBoss() {
     if (_isDead) return;
     _isDead = true;
-    if (Collider* collider = _stickmanCollider.Get()) collider->SetEnabled(false);
+    _stickmanCollider->SetEnabled(false);
     if (Random::value() >= BOSS_THROW_CHANCE) {
         PlayDieSequence();
         return;
     }
     // Thrown back through the air, turning over, and dying where it lands.
-    if (Rigidbody* body = _rigidBody.Get()) body->SetIsKinematic(true);
-    StickmanMeshAnimator* animator = _meshAnimator.Get();
-    if (animator != nullptr) animator->SetAnimation(AnimationList::BossHit, 0);
+    _rigidBody->SetIsKinematic(true);
+    _meshAnimator->SetAnimation(AnimationList::BossHit, 0);
     Transform* t = transform();
     const Vector3 position = t->position();
     const Vector3 target = position - t->forward() * BOSS_THROW_BACK +
@@ -231,13 +222,12 @@ void SingleStickmanController::AttackByBoss() {
     const float duration = (jumpPower + glm::distance(position, target)) / 10.0f;
     DOJump(t, target, jumpPower, 1, duration)
         .OnComplete(Callback<>(this, &SingleStickmanController::PlayDieSequence));
-    if (animator != nullptr)
-        DOLocalRotate(animator->transform(), Vector3(-85.0f, 0.0f, 0.0f), 0.8f * duration);
+    DOLocalRotate(_meshAnimator->transform(), Vector3(-85.0f, 0.0f, 0.0f), 0.8f * duration);
 }
 
 void SingleStickmanController::MoveToStair() {
     SetStickmanRun(false);
-    if (Rigidbody* body = _rigidBody.Get()) body->SetIsKinematic(true);
+    _rigidBody->SetIsKinematic(true);
 }
 
 void SingleStickmanController::StopAtChest() {

@@ -34,6 +34,7 @@ public:
     Ref<Collider> _stickmanCollider;
     Ref<StickmanMeshAnimator> _meshAnimator;
 
+    void Awake() override;
     void SetUpStickman(AbstractStickmansBrain* brain);
     void ChangeSingleStickmanColor(const MaterialPropertyBlock& block);
     void AddForceToTarget(const Vector3& force);
@@ -65,7 +66,7 @@ private:
     void ReportAndDeactivate();
     void ResetForPool();
 
-    // The model's own local rotation, restored after the boss has knocked it over.
+    // The model's own local rotation (taken when it wakes), restored after the boss has knocked
+    // it over.
     Quaternion _modelRestRotation = Math::Identity();
-    bool _hasModelRestRotation = false;
 };

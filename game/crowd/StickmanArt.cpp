@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "game/crowd/StickmanMeshAnimator.h"
+#include "platform/core/BootService.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -32,10 +34,8 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 float Radians(float degrees) {
-    return degrees * kPi / 180.0f;
+    return degrees * Math::kPi / 180.0f;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -133,7 +133,7 @@ void AddLathe(MeshBuilder& out, const Matrix4x4& frame, std::span<const ProfileP
         for (int i = 0; i < count; ++i) {
             const float u =
                 (static_cast<float>(i) + (pole ? 0.5f : 0.0f)) / static_cast<float>(sides);
-            const float angle = u * 2.0f * kPi;
+            const float angle = u * 2.0f * Math::kPi;
             const Vector3 radial(std::cos(angle), 0.0f, std::sin(angle));
             const Vector3 local = radial * p.radius + Vector3(0.0f, p.height, 0.0f);
             const Vector3 normal = radial * p.normal.x + Vector3(0.0f, p.normal.y, 0.0f);
@@ -200,7 +200,7 @@ void AddBall(MeshBuilder& out, const Vector3& centre, const Vector3& up, float r
              int sides) {
     std::vector<ProfilePoint> profile;
     for (int k = 0; k <= rings; ++k) {
-        const float polar = kPi * static_cast<float>(k) / static_cast<float>(rings);
+        const float polar = Math::kPi * static_cast<float>(k) / static_cast<float>(rings);
         const Vector2 n(std::sin(polar), -std::cos(polar));
         profile.push_back({k == 0 || k == rings ? 0.0f : radius * n.x, radius * n.y, n});
     }
@@ -220,7 +220,7 @@ void AddSweep(MeshBuilder& out, std::span<const Vector3> points, std::span<const
         std::vector<uint32_t> ring;
         for (int i = 0; i <= sides; ++i) {
             const float u = static_cast<float>(i) / static_cast<float>(sides);
-            const float angle = u * 2.0f * kPi;
+            const float angle = u * 2.0f * Math::kPi;
             const Vector3 radial = side * std::cos(angle) + w * std::sin(angle);
             ring.push_back(out.Vertex(points[k] + radial * radii[k], radial,
                                       {u, static_cast<float>(k) / static_cast<float>(n - 1)}));
@@ -251,7 +251,7 @@ std::shared_ptr<Mesh> DiscMesh(float radius, int segments) {
     const uint32_t centre = out.Vertex(Vector3(0.0f), Math::kUp, {0.5f, 0.5f});
     std::vector<uint32_t> rim;
     for (int i = 0; i <= segments; ++i) {
-        const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        const float angle = 2.0f * Math::kPi * static_cast<float>(i) / static_cast<float>(segments);
         const Vector2 d(std::cos(angle), std::sin(angle));
         rim.push_back(out.Vertex(Vector3(d.x * radius, 0.0f, d.y * radius), Math::kUp,
                                  {0.5f + 0.5f * d.x, 0.5f + 0.5f * d.y}));
@@ -450,7 +450,7 @@ Pose Keyed(std::span<const std::pair<float, Pose>> keys, float t) {
             const Pose& to = k + 1 < keys.size() ? keys[k + 1].second : keys[0].second;
             const float w =
                 end > start ? std::clamp((t - start) / (end - start), 0.0f, 1.0f) : 1.0f;
-            return Mix(keys[k].second, to, 0.5f - 0.5f * std::cos(w * kPi));
+            return Mix(keys[k].second, to, 0.5f - 0.5f * std::cos(w * Math::kPi));
         }
     }
     return keys.empty() ? Pose{} : keys[0].second;
@@ -458,7 +458,7 @@ Pose Keyed(std::span<const std::pair<float, Pose>> keys, float t) {
 
 // The legs and lean of the run, shared by the plain and the bow run.
 Pose RunLegs(float t) {
-    const float phase = 2.0f * kPi * t;
+    const float phase = 2.0f * Math::kPi * t;
     const float s = std::sin(phase), c = std::cos(phase);
     Pose p;
     p.lean = 12.0f;
@@ -476,7 +476,7 @@ Pose RunLegs(float t) {
 }
 
 Pose Idle(float t) {
-    const float s = std::sin(2.0f * kPi * t);
+    const float s = std::sin(2.0f * Math::kPi * t);
     Pose p;
     p.lean = 1.0f + 1.2f * s;
     p.nod = -1.5f * s;
@@ -488,7 +488,7 @@ Pose Idle(float t) {
 }
 
 Pose Running(float t) {
-    const float s = std::sin(2.0f * kPi * t);
+    const float s = std::sin(2.0f * Math::kPi * t);
     Pose p = RunLegs(t);
     p.twist = -8.0f * s;  // the forward arm's shoulder leads
     p.leftArm = {-38.0f * s, 8.0f, 88.0f - 8.0f * s};
@@ -504,7 +504,7 @@ void HoldBow(Pose& p, float sway) {
 }
 
 Pose IdleBow(float t) {
-    const float s = std::sin(2.0f * kPi * t);
+    const float s = std::sin(2.0f * Math::kPi * t);
     Pose p;
     p.lean = 1.0f + s;
     p.nod = -4.0f;
@@ -518,7 +518,7 @@ Pose IdleBow(float t) {
 Pose RunningBow(float t) {
     Pose p = RunLegs(t);
     p.lean = 8.0f;
-    HoldBow(p, 3.0f * std::sin(4.0f * kPi * t));
+    HoldBow(p, 3.0f * std::sin(4.0f * Math::kPi * t));
     return p;
 }
 
@@ -564,7 +564,7 @@ Pose AttackKick(float t) {
 }
 
 Pose BossHit(float t) {
-    const float a = 2.0f * kPi * t;
+    const float a = 2.0f * Math::kPi * t;
     Pose p;
     p.lean = -14.0f + 5.0f * std::sin(a);
     p.twist = 18.0f * std::sin(2.0f * a);
@@ -660,31 +660,44 @@ std::shared_ptr<Material> Toon(const char* name, Color main, Color highlight, Co
     return material;
 }
 
-const std::shared_ptr<Material>& StickmanMaterial(bool enemy) {
-    static const std::shared_ptr<Material> player =
+// Every stickman of a boot shares these. Shared materials can be changed in play (through a
+// renderer), so each boot makes its own.
+struct StickmanMaterials {
+    std::shared_ptr<Material> player =
         Toon("Stickman", Color::FromBytes(52, 132, 255), Color::FromBytes(150, 205, 255),
              Color::FromBytes(24, 62, 160));
-    static const std::shared_ptr<Material> foe =
+    std::shared_ptr<Material> foe =
         Toon("EnemyStickman", Color::FromBytes(230, 45, 45), Color::FromBytes(255, 140, 120),
              Color::FromBytes(120, 14, 24));
-    return enemy ? foe : player;
-}
-
-const std::shared_ptr<Material>& BowMaterial() {
-    static const std::shared_ptr<Material> bow =
+    std::shared_ptr<Material> bow =
         Toon("Bow", Color::FromBytes(140, 84, 38), Color::FromBytes(196, 140, 84),
              Color::FromBytes(72, 40, 18));
-    return bow;
-}
-
-// Unlit, blended: the particles carry their own colours.
-const std::shared_ptr<Material>& ParticleMaterial() {
-    static const std::shared_ptr<Material> particles = [] {
+    // Unlit, blended: the particles carry their own colours.
+    std::shared_ptr<Material> particles = [] {
         auto material = std::make_shared<Material>("Stickfolk/Particle", "Particle");
         material->SetRenderQueue(3000);
         return material;
     }();
-    return particles;
+    // The arrow's shaft, head and fletching, in the order of its sub-meshes.
+    std::vector<std::shared_ptr<Material>> arrow{
+        Toon("ArrowShaft", Color::FromBytes(168, 112, 60), Color::FromBytes(214, 166, 110),
+             Color::FromBytes(90, 56, 28)),
+        Toon("ArrowHead", Color::FromBytes(150, 156, 166), Color::FromBytes(235, 240, 248),
+             Color::FromBytes(70, 74, 84)),
+        Toon("ArrowFletching", Color::FromBytes(245, 245, 240), Color::white(),
+             Color::FromBytes(170, 170, 180)),
+    };
+};
+
+// This boot's set: stickmen are only built while an engine runs.
+const StickmanMaterials& Materials() {
+    const StickmanMaterials* live = BootService<StickmanMaterials>::Get();
+    assert(live != nullptr && "stickman art is built while no engine runs");
+    return *live;
+}
+
+const std::shared_ptr<Material>& StickmanMaterial(bool enemy) {
+    return enemy ? Materials().foe : Materials().player;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -746,18 +759,6 @@ const std::shared_ptr<Mesh>& ArrowMesh() {
     return mesh;
 }
 
-const std::vector<std::shared_ptr<Material>>& ArrowMaterials() {
-    static const std::vector<std::shared_ptr<Material>> materials{
-        Toon("ArrowShaft", Color::FromBytes(168, 112, 60), Color::FromBytes(214, 166, 110),
-             Color::FromBytes(90, 56, 28)),
-        Toon("ArrowHead", Color::FromBytes(150, 156, 166), Color::FromBytes(235, 240, 248),
-             Color::FromBytes(70, 74, 84)),
-        Toon("ArrowFletching", Color::FromBytes(245, 245, 240), Color::white(),
-             Color::FromBytes(170, 170, 180)),
-    };
-    return materials;
-}
-
 // ---------------------------------------------------------------------------------------------
 
 GameObject* Child(GameObject& parent, const char* name) {
@@ -771,7 +772,7 @@ ParticleSystem* AddParticles(GameObject& root, const Vector3& localPosition) {
     GameObject* go = Child(root, "Particles");
     go->transform()->SetLocalPosition(localPosition);
     auto* particles = go->AddComponent<ParticleSystem>();
-    particles->SetSharedMaterial(ParticleMaterial());
+    particles->SetSharedMaterial(Materials().particles);
     ParticleSystem::MainModule& main = particles->main();
     main.loop = false;
     main.playOnAwake = true;
@@ -787,6 +788,7 @@ void AddStickmanModel(GameObject& root, bool enemy) {
     const StickmanFrames& frames = Frames();
 
     GameObject* body = Child(root, "Body");
+    body->SetActive(false);  // wired before it wakes, wherever the model is built
     auto* filter = body->AddComponent<MeshFilter>(frames.body.front().Meshes.front());
     body->AddComponent<MeshRenderer>(StickmanMaterial(enemy));
     auto* animator = body->AddComponent<StickmanMeshAnimator>();
@@ -796,17 +798,18 @@ void AddStickmanModel(GameObject& root, bool enemy) {
 
     GameObject* bow = Child(*body, "Bow");
     animator->_bowMesh = bow->AddComponent<MeshFilter>(frames.bow.front().Meshes.front());
-    bow->AddComponent<MeshRenderer>(BowMaterial());
+    bow->AddComponent<MeshRenderer>(Materials().bow);
 
     // Ready to breathe from the first frame; this also puts the bow away.
     animator->SetAnimation(AnimationList::Idle, 0);
+    body->SetActive(true);
 }
 
 void AddArrowModel(GameObject& root) {
     GameObject* model = Child(root, "Model");
     model->AddComponent<MeshFilter>(ArrowMesh());
     auto* renderer = model->AddComponent<MeshRenderer>();
-    renderer->SetSharedMaterials(ArrowMaterials());
+    renderer->SetSharedMaterials(Materials().arrow);
 }
 
 void AddGrowthEffectModel(GameObject& root) {

@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/DOTween.h"
 #include "utils/MathUtils.h"
+#include "utils/SceneRefs.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ SingleStickmanController* ControllerOf(const Ref<GameObject>& stickman) {
 }
 
 }  // namespace
+
+void StickmanGroupVisual::Awake() {
+    CheckSceneRefs(*this, "StickmanGroupVisual",
+                   {SCENE_REF(_stickmanTemplate), SCENE_REF(_arrowTemplate)});
+}
 
 void StickmanGroupVisual::SetUpGroup(AbstractStickmansBrain* brain) {
     AbstractStickmanGroupVisual::SetUpGroup(brain);
@@ -44,16 +50,9 @@ void StickmanGroupVisual::OnDisable() {
 // Spawning.
 
 void StickmanGroupVisual::UpdateGroupNumber(int stickmanNumber, bool) {
-    GameObject* stickmanTemplate = _stickmanTemplate.Get();
-    if (stickmanTemplate != nullptr && stickmanTemplate->activeInHierarchy())
-        stickmanTemplate->SetActive(false);
+    if (_stickmanTemplate->activeInHierarchy()) _stickmanTemplate->SetActive(false);
     const int missing = stickmanNumber - GetVisibleStickmanCount() - _pendingSpawns;
     if (missing <= 0) return;
-    if (stickmanTemplate == nullptr) {
-        Debug::LogError("StickmanGroupVisual '" + gameObject()->name() +
-                        "' has no stickman template; no stickmen spawned");
-        return;
-    }
     if (!_isUsingPhysics) {
         SpawnFormation(missing);
         return;
@@ -106,10 +105,8 @@ float StickmanGroupVisual::SpawnScatterRadius(int crowdSize) const {
     // The ground a packed crowd of this size covers, from the stickman's own width (tightest
     // packing of its circles); never less than the unit circle small crowds spawn in.
     float radius = 0.0f;
-    if (const GameObject* stickmanTemplate = _stickmanTemplate.Get()) {
-        if (const auto* capsule = stickmanTemplate->GetComponent<CapsuleCollider>())
-            radius = capsule->radius();
-    }
+    if (const auto* capsule = _stickmanTemplate->GetComponent<CapsuleCollider>())
+        radius = capsule->radius();
     const float areaPerStickman = 2.0f * std::sqrt(3.0f) * radius * radius;
     return std::max(MIN_SPAWN_SCATTER,
                     MathUtils::GetRadiusOfCircle(static_cast<float>(crowdSize) * areaPerStickman));
@@ -308,11 +305,6 @@ void StickmanGroupVisual::AttackByContact() {
 }
 
 Coroutine StickmanGroupVisual::Co_ShootArrows() {
-    if (_arrowTemplate.Get() == nullptr) {
-        Debug::LogError("StickmanGroupVisual '" + gameObject()->name() +
-                        "' has no arrow template; no arrows shot");
-        co_return;
-    }
     for (int i = 0; i < _numberOfArrows;) {
         ShootArrow();
         ++i;

@@ -45,6 +45,7 @@ public:
     int _attackingLayer = 0;
     bool isSpawnningStickmans = false;
 
+    void Awake() override;
     void FixedUpdate() override;
     void OnDisable() override;
 

@@ -11,6 +11,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "utils/SceneRefs.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ bool ShowsBowByName(AnimationList name) {
 }
 
 }  // namespace
+
+void StickmanMeshAnimator::Awake() {
+    CheckSceneRefs(*this, "StickmanMeshAnimator", {SCENE_REF(_meshFilter), SCENE_REF(_bowMesh)});
+}
 
 void StickmanMeshAnimator::SetAnimation(AnimationList name, int startIndex) {
     _currentState = name;
@@ -48,7 +53,7 @@ void StickmanMeshAnimator::SetAnimation(AnimationList name, int startIndex) {
     // Remembered, so that the frame step of the many stickmen without a bow does not look the
     // bow's object up every frame.
     _isBowShown = bow != nullptr || ShowsBowByName(name);
-    if (_bowMesh) _bowMesh->gameObject()->SetActive(_isBowShown);
+    _bowMesh->gameObject()->SetActive(_isBowShown);
 
     if (startIndex < 0) {
         Debug::LogWarning("StickmanMeshAnimator: negative start frame " +
@@ -69,10 +74,9 @@ void StickmanMeshAnimator::Update() {
     if (_animationIndex >= frames || _animationIndex < 0) _animationIndex = 0;
     if (frames == 0) return;
 
-    if (_meshFilter)
-        _meshFilter->SetSharedMesh(_currentAnimationMeshes[static_cast<size_t>(_animationIndex)]);
+    _meshFilter->SetSharedMesh(_currentAnimationMeshes[static_cast<size_t>(_animationIndex)]);
 
-    if (_isBowShown && _bowMesh && _bowMesh->gameObject()->activeSelf() &&
+    if (_isBowShown && _bowMesh->gameObject()->activeSelf() &&
         _animationIndex < static_cast<int>(_bowAnimationMeshes.size())) {
         _bowMesh->SetSharedMesh(_bowAnimationMeshes[static_cast<size_t>(_animationIndex)]);
     }

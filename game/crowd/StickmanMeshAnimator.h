@@ -23,6 +23,7 @@ public:
     float _animationTime = 0.0f;
 
     void SetAnimation(AnimationList name, int startIndex);
+    void Awake() override;
     void Update() override;
 
 private:

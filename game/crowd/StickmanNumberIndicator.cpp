@@ -2,6 +2,12 @@
 
 #include <string>
 
+#include "utils/SceneRefs.h"
+
+void StickmanNumberIndicator::Awake() {
+    CheckSceneRefs(*this, "StickmanNumberIndicator", {SCENE_REF(_stickmanNumberText)});
+}
+
 void StickmanNumberIndicator::SetStickmanNumberText(int number) {
-    if (TextMesh* text = _stickmanNumberText.Get()) text->SetText(std::to_string(number));
+    _stickmanNumberText->SetText(std::to_string(number));
 }

@@ -7,6 +7,7 @@ class StickmanNumberIndicator : public Component {
 public:
     Ref<TextMesh> _stickmanNumberText;
 
+    void Awake() override;
     // Plain decimal digits, a minus sign for a negative count.
     void SetStickmanNumberText(int number);
 };

@@ -5,14 +5,18 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "utils/SceneRefs.h"
 
-namespace {
-
-void SetActive(GameObject* go, bool active) {
-    if (go != nullptr) go->SetActive(active);
+void RoadSegmentController::Awake() {
+    // The empty-road caps belong to hole pieces only.
+    const bool hole = _segmentType != SegmentType::straight;
+    CheckSceneRefs(*this, "RoadSegmentController",
+                   {SCENE_REF(_middleSegment),
+                    SCENE_REF(_frontCover),
+                    SCENE_REF(_backCover),
+                    {"_emptyRoadFrontCover", !hole || _emptyRoadFrontCover},
+                    {"_emptyRoadBackCover", !hole || _emptyRoadBackCover}});
 }
-
-}  // namespace
 
 void RoadSegmentController::SetUpSegment(const Vector3& startPos, int segmentLength,
                                          const RoadSegmentController* beforeSegment,
@@ -20,46 +24,44 @@ void RoadSegmentController::SetUpSegment(const Vector3& startPos, int segmentLen
     transform()->SetPosition(startPos);
     const float length = static_cast<float>(segmentLength);
 
-    if (GameObject* body = _middleSegment.Get()) {
-        float stretch = 1.0f;
-        if (_segmentLength > 0.0f) {
-            stretch = length / _segmentLength;
-        } else {
-            Debug::LogError("RoadSegmentController '" + name() + "': its base length is " +
-                            std::to_string(_segmentLength) + "; the body keeps its model's length");
-        }
-        body->transform()->SetLocalScale({1.0f, 1.0f, stretch});
-        // The body's pivot is its centre, so this makes it span z = 0 .. length.
-        body->transform()->SetLocalPosition({0.0f, 0.0f, length * 0.5f});
+    float stretch = 1.0f;
+    if (_segmentLength > 0.0f) {
+        stretch = length / _segmentLength;
+    } else {
+        Debug::LogError("RoadSegmentController '" + name() + "': its base length is " +
+                        std::to_string(_segmentLength) + "; the body keeps its model's length");
     }
-    for (GameObject* farCap : {_frontCover.Get(), _emptyRoadFrontCover.Get()}) {
-        if (farCap != nullptr) farCap->transform()->SetLocalPosition({0.0f, 0.0f, length});
-    }
+    Transform* body = _middleSegment->transform();
+    body->SetLocalScale({1.0f, 1.0f, stretch});
+    // The body's pivot is its centre, so this makes it span z = 0 .. length.
+    body->SetLocalPosition({0.0f, 0.0f, length * 0.5f});
+    _frontCover->transform()->SetLocalPosition({0.0f, 0.0f, length});
 
     if (_segmentType == SegmentType::straight) {
-        SetActive(_frontCover.Get(), afterSegment == nullptr);
-        SetActive(_backCover.Get(), beforeSegment == nullptr);
+        _frontCover->SetActive(afterSegment == nullptr);
+        _backCover->SetActive(beforeSegment == nullptr);
     } else {
-        SetUpHoleSide(_frontCover.Get(), _emptyRoadFrontCover.Get(), afterSegment);
-        SetUpHoleSide(_backCover.Get(), _emptyRoadBackCover.Get(), beforeSegment);
+        _emptyRoadFrontCover->transform()->SetLocalPosition({0.0f, 0.0f, length});
+        SetUpHoleSide(*_frontCover, *_emptyRoadFrontCover, afterSegment);
+        SetUpHoleSide(*_backCover, *_emptyRoadBackCover, beforeSegment);
     }
 }
 
-void RoadSegmentController::SetUpHoleSide(GameObject* cover, GameObject* emptyRoadCover,
+void RoadSegmentController::SetUpHoleSide(GameObject& cover, GameObject& emptyRoadCover,
                                           const RoadSegmentController* neighbour) const {
     if (neighbour == nullptr) {
-        SetActive(emptyRoadCover, true);
-        SetActive(cover, false);
+        emptyRoadCover.SetActive(true);
+        cover.SetActive(false);
         return;
     }
-    SetActive(emptyRoadCover, false);
-    SetActive(cover, neighbour->GetSegmentType() != _segmentType);
+    emptyRoadCover.SetActive(false);
+    cover.SetActive(neighbour->GetSegmentType() != _segmentType);
 }
 
 void RoadSegmentController::TurnOffFrontCover() {
-    SetActive(_frontCover.Get(), false);
+    _frontCover->SetActive(false);
 }
 
 void RoadSegmentController::TurnOffBackCover() {
-    SetActive(_backCover.Get(), false);
+    _backCover->SetActive(false);
 }

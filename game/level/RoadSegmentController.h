@@ -25,6 +25,7 @@ public:
     Ref<GameObject> _middleSegment;        // the body, modelled _segmentLength long, pivot centred
     float _segmentLength = 10.0f;
 
+    void Awake() override;
     // Places the piece at `startPos` (world), stretches its body to `segmentLength` and sets its
     // caps for the neighbours' templates (null: a gap or no neighbour).
     void SetUpSegment(const Vector3& startPos, int segmentLength,
@@ -37,6 +38,6 @@ public:
     SegmentType GetSegmentType() const { return _segmentType; }
 
 private:
-    void SetUpHoleSide(GameObject* cover, GameObject* emptyRoadCover,
+    void SetUpHoleSide(GameObject& cover, GameObject& emptyRoadCover,
                        const RoadSegmentController* neighbour) const;
 };

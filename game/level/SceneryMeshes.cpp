@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
@@ -67,10 +66,8 @@ std::shared_ptr<Mesh> SceneryMeshes::Frustum(float bottomRadius, float topRadius
     FacetBuilder faces;
     const Vector3 bottomCentre(0.0f), topCentre(0.0f, height, 0.0f);
     for (int i = 0; i < sides; ++i) {
-        const float a0 =
-            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(sides);
-        const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i + 1) /
-                         static_cast<float>(sides);
+        const float a0 = 2.0f * Math::kPi * static_cast<float>(i) / static_cast<float>(sides);
+        const float a1 = 2.0f * Math::kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
         const Vector3 r0(std::cos(a0), 0.0f, std::sin(a0)), r1(std::cos(a1), 0.0f, std::sin(a1));
         const Vector3 b0 = r0 * bottomRadius, b1 = r1 * bottomRadius;
         const Vector3 t0 = topCentre + r0 * topRadius, t1 = topCentre + r1 * topRadius;

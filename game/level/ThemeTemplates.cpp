@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <utility>
 
@@ -54,7 +53,7 @@ GameObject* Part(GameObject* parent, const char* name, const MeshPtr& mesh,
 void Rod(GameObject* parent, const char* name, const Vector3& from, const Vector3& to, float radius,
          const MaterialPtr& material) {
     const Vector3 along = to - from;
-    const float degrees = std::atan2(-along.x, along.y) * 180.0f / std::numbers::pi_v<float>;
+    const float degrees = std::atan2(-along.x, along.y) * 180.0f / Math::kPi;
     Part(parent, name, SceneryMeshes::Frustum(radius, radius, glm::length(along), 8), material,
          from, Vector3(1.0f), Vector3(0.0f, 0.0f, degrees));
 }
@@ -317,7 +316,7 @@ GameObject* CandyCane() {
     const Vector3 centre(bend, top, 0.0f);
     Vector3 previous(0.0f, top, 0.0f);
     for (int i = 1; i <= 4; ++i, ++stripe) {
-        const float angle = std::numbers::pi_v<float> * (1.0f - static_cast<float>(i) / 4.0f);
+        const float angle = Math::kPi * (1.0f - static_cast<float>(i) / 4.0f);
         const Vector3 next = centre + Vector3(std::cos(angle), std::sin(angle), 0.0f) * bend;
         const MaterialPtr& material = stripe % 2 ? white : red;
         Rod(root, "Hook", previous, next, kRadius, material);

@@ -1,22 +1,9 @@
 #include "game/session/GameEventsManager.h"
 
-#include <memory>
-
-namespace {
-std::unique_ptr<GameEventsManager>& Holder() {
-    static std::unique_ptr<GameEventsManager> instance;
-    return instance;
-}
-}  // namespace
+#include "platform/core/BootService.h"
 
 GameEventsManager* GameEventsManager::Instance() {
-    auto& holder = Holder();
-    if (!holder) holder = std::make_unique<GameEventsManager>();
-    return holder.get();
-}
-
-void GameEventsManager::DestroyInstance() {
-    Holder().reset();
+    return BootService<GameEventsManager>::Get();
 }
 
 void GameEventsManager::RegisterGlobalEvent(GlobalEvents eventID, GlobalCallback callback) {

@@ -26,10 +26,9 @@ public:
     using GlobalCallback = Callback<>;
     using GamePlayCallback = Callback<const std::any&>;
 
-    // The hub, created on first request.
+    // This boot's hub, created on first request; it and every registration go with the boot.
+    // Null only while no engine runs.
     static GameEventsManager* Instance();
-    // Forgets the hub and every registration (tests).
-    static void DestroyInstance();
 
     void RegisterGlobalEvent(GlobalEvents eventID, GlobalCallback callback);
     void UnRegisterGlobalEvent(GlobalEvents eventID, const GlobalCallback& callback);

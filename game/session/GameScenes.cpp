@@ -20,7 +20,6 @@
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlayerData.h"
 #include "game/session/WinSceneController.h"
-#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Resources.h"
@@ -152,6 +151,7 @@ VirtualCamera* AddVirtualCamera(GameObject* parent, const char* name, Transform*
 CharacterController* BuildPlayerCrowd(InputManager* input) {
     // The player's crowd stands at the start of the road.
     GameObject* player = GameObject::Create("Player");
+    player->SetActive(false);  // wired before it wakes, wherever it is built
     player->SetTag(GameConstants::PLAYER_TAG);
     player->SetLayer(GameConstants::PLAYER_MAIN_LAYER);
     auto* crowd = player->AddComponent<CharacterController>();
@@ -171,10 +171,8 @@ CharacterController* BuildPlayerCrowd(InputManager* input) {
     body->SetUseGravity(false);
     GameObject* moveTarget = EmptyChild(player, "StickmanMoveTarget");
     GameObject* cameraTarget = EmptyChild(player, "CameraTarget");
-    // The stickmen and the floating count; absent until the crowd's art is registered.
+    // The stickmen and the floating count.
     AbstractStickmanGroupVisual* visual = CrowdTemplates::AddCrowdVisual(*player, true, false);
-    if (visual == nullptr)
-        Debug::LogWarning("GamePlayScene: the player's crowd has no visual; it runs unseen");
 
     crowd->_movementController = movement;
     crowd->_characterEffectController = effects;
@@ -182,11 +180,12 @@ CharacterController* BuildPlayerCrowd(InputManager* input) {
     crowd->_timePerAttack = kCrowdTimePerAttack;
     crowd->addingStickman = kTestKeyAddingStickman;
     movement->_stickmanMoveTarget = moveTarget;
-    movement->_stickmanParent = visual != nullptr ? visual->gameObject() : nullptr;
+    movement->_stickmanParent = visual->gameObject();
     movement->_cameraTarget = cameraTarget;
     movement->_moveHorizontalSpeed = kCrowdHorizontalSpeed;
     movement->_moveForwardSpeed = kCrowdForwardSpeed;
     movement->_inputManager = input;
+    player->SetActive(true);
     return crowd;
 }
 

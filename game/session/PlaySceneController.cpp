@@ -39,7 +39,7 @@ int PlaySceneController::WrapStageNumber(int stageID) {
 void PlaySceneController::OnActive(const std::any& data) {
     Controller::OnActive(data);
     Application::SetTargetFrameRate(60);
-    instance_ = this;
+    BootInstance<PlaySceneController>::Set(this);
 
     SaveManager::LoadPlayerProgress();
     _sessionData = std::make_shared<SessionData>();

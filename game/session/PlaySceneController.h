@@ -12,6 +12,7 @@
 #include "game/session/SessionData.h"
 #include "platform/core/Coroutine.h"
 #include "shell/ScenesManager/Controller.h"
+#include "utils/BootInstance.h"
 
 class LevelMaker;
 class ThemeSetUpController;
@@ -24,7 +25,7 @@ public:
     static constexpr const char* GAMEPLAY_SCENE = "GamePlayScene";
 
     // The active play-scene controller, or null.
-    static PlaySceneController* Instance() { return instance_.Get(); }
+    static PlaySceneController* Instance() { return BootInstance<PlaySceneController>::Get(); }
 
     // Set in the scene.
     Ref<LevelMaker> _levelMaker;
@@ -66,6 +67,4 @@ private:
     std::shared_ptr<SessionData> _sessionData = std::make_shared<SessionData>();
     // Created with the scene; copies of the controller (there are none in play) would share it.
     std::shared_ptr<RewardData> _rewardData = std::make_shared<RewardData>();
-
-    static inline Ref<PlaySceneController> instance_;
 };

@@ -208,8 +208,7 @@ void RoutineScheduler::StopOwnedBy(const Component* owner) {
     const auto id = owner->id();
     for (auto& s : routines_) {
         if (!s->owned || s->finished) continue;
-        if (s->owner.slotIndex() != id.index || s->owner.slotGeneration() != id.generation)
-            continue;
+        if (s->owner.id() != id) continue;
         if (s->running) {
             s->stopRequested = true;
         } else {

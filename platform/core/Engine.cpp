@@ -417,7 +417,7 @@ void EngineCore::ProcessDestroys() {
     const double now = Time::timeAsDouble();
     for (size_t i = 0; i < w.delayedDestroys.size();) {
         if (w.delayedDestroys[i].due <= now + kWaitTolerance) {
-            if (Object* o = w.delayedDestroys[i].target.GetObject()) o->destroyRequested_ = true;
+            if (Object* o = w.delayedDestroys[i].target.Get()) o->destroyRequested_ = true;
             w.destroyQueue.push_back(w.delayedDestroys[i].target);
             w.delayedDestroys.erase(w.delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -426,7 +426,7 @@ void EngineCore::ProcessDestroys() {
     }
     // OnDestroy may destroy more; those go in the same pass.
     for (size_t i = 0; i < w.destroyQueue.size(); ++i) {
-        Object* o = w.destroyQueue[i].GetObject();
+        Object* o = w.destroyQueue[i].Get();
         if (o == nullptr) continue;
         if (auto* go = dynamic_cast<GameObject*>(o)) {
             DestroyGameObjectNow(go);
@@ -537,6 +537,14 @@ void EngineCore::MoveToPersistentScene(GameObject* go) {
     RefreshActivation(go);  // a root of a scene still being built wakes up now
 }
 
+void EngineCore::MoveToCreationScene(GameObject* go) {
+    if (go->destroying_) return;
+    go->transform_->SetParent(nullptr, false);
+    Unlink(go);
+    LinkAsRoot(go, CreationScene());
+    RefreshActivation(go);  // active or not as its new scene is
+}
+
 GameObject* EngineCore::Clone(const GameObject* original, Transform* parent,
                               const Vector3* position, const Quaternion* rotation,
                               bool worldPositionStays) {
@@ -544,8 +552,7 @@ GameObject* EngineCore::Clone(const GameObject* original, Transform* parent,
     CloneContext ctx;
     ctx.Begin();
     GameObject* root = CloneTree(original, ctx);
-    ctx.End();
-    ctx.RemapTrackedRefs();
+    ctx.End();  // remaps the Refs copied inside the clone
 
     root->name_ += "(Clone)";
     root->suspended_ = true;

@@ -33,7 +33,7 @@ public:
         std::memcpy(method_, &method, sizeof(method));
         invoke_ = &InvokeMethod<T, R>;
         if constexpr (std::is_base_of_v<Object, T>) {
-            receiver_ = Ref<Object>(receiver);
+            receiver_ = Ref<const Object>(receiver);
         } else {
             raw_ = receiver;
         }
@@ -53,7 +53,7 @@ public:
         Callback(F&& callable, const Object* owner = nullptr) {
         kind_ = Kind::Callable;
         callable_ = std::make_shared<std::function<void(Args...)>>(std::forward<F>(callable));
-        if (owner != nullptr) receiver_ = Ref<Object>(owner);
+        if (owner != nullptr) receiver_ = Ref<const Object>(owner);
     }
 
     explicit operator bool() const { return kind_ != Kind::Empty; }
@@ -61,7 +61,7 @@ public:
     // False once a receiver or owner that is an engine Object has been destroyed.
     bool IsAlive() const {
         if (kind_ == Kind::Empty) return false;
-        if (receiver_.slotIndex() != 0) return !receiver_.IsNull();
+        if (receiver_.id().index != 0) return !receiver_.IsNull();
         return true;
     }
 
@@ -69,8 +69,11 @@ public:
         if (!IsAlive()) return;
         switch (kind_) {
             case Kind::Method: {
-                void* target =
-                    receiver_.slotIndex() != 0 ? static_cast<void*>(receiver_.GetObject()) : raw_;
+                // A method's receiver was given mutable; it is held const to share the field with
+                // a callable's owner.
+                void* target = receiver_.id().index != 0
+                                   ? static_cast<void*>(const_cast<Object*>(receiver_.Get()))
+                                   : raw_;
                 invoke_(target, method_, std::forward<Args>(args)...);
                 break;
             }
@@ -97,8 +100,7 @@ public:
             case Kind::Method:
                 return a.invoke_ == b.invoke_ &&
                        std::memcmp(a.method_, b.method_, sizeof(a.method_)) == 0 &&
-                       a.raw_ == b.raw_ && a.receiver_.slotIndex() == b.receiver_.slotIndex() &&
-                       a.receiver_.slotGeneration() == b.receiver_.slotGeneration();
+                       a.raw_ == b.raw_ && a.receiver_.id() == b.receiver_.id();
         }
         return false;
     }
@@ -121,8 +123,8 @@ private:
     }
 
     Kind kind_ = Kind::Empty;
-    Ref<Object> receiver_;  // receiver of a method, or owner of a callable
-    void* raw_ = nullptr;   // receiver that is not an engine Object
+    Ref<const Object> receiver_;  // receiver of a method, or owner of a callable
+    void* raw_ = nullptr;         // receiver that is not an engine Object
     Invoker invoke_ = nullptr;
     alignas(void*) unsigned char method_[2 * sizeof(void*)] = {};
     void (*function_)(Args...) = nullptr;

@@ -9,7 +9,6 @@ namespace detail {
 std::vector<ObjectSlot> ObjectRegistry::slots_(1);
 std::vector<uint32_t> ObjectRegistry::free_;
 size_t ObjectRegistry::live_ = 0;
-thread_local CloneContext* CloneContext::current_ = nullptr;
 
 ObjectRegistry::Id ObjectRegistry::Register(Object* object) {
     uint32_t index;
@@ -46,6 +45,7 @@ void CloneContext::Begin() {
 }
 
 void CloneContext::End() {
+    RemapTrackedRefs();
     current_ = nullptr;
 }
 
@@ -53,7 +53,31 @@ void CloneContext::Map(const Object* original, const Object* clone) {
     map_.emplace_back(original->id(), clone->id());
 }
 
+// A tracked Ref is gone when a Ref at its address was destroyed after it was tracked: either it
+// was that Ref, or it had gone earlier and left its address to the one destroyed.
+void CloneContext::DropGoneRefs() {
+    std::sort(gone_.begin(), gone_.end(), [](const GoneRef& a, const GoneRef& b) {
+        return a.address != b.address ? a.address < b.address : a.trackedBefore > b.trackedBefore;
+    });
+    // Only the latest loss at each address matters.
+    gone_.erase(
+        std::unique(gone_.begin(), gone_.end(),
+                    [](const GoneRef& a, const GoneRef& b) { return a.address == b.address; }),
+        gone_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < refs_.size(); ++i) {
+        const auto address = reinterpret_cast<uintptr_t>(refs_[i]);
+        auto it = std::lower_bound(gone_.begin(), gone_.end(), address,
+                                   [](const GoneRef& g, uintptr_t a) { return g.address < a; });
+        const bool gone = it != gone_.end() && it->address == address && it->trackedBefore > i;
+        if (!gone) refs_[kept++] = refs_[i];
+    }
+    refs_.resize(kept);
+    gone_.clear();
+}
+
 void CloneContext::RemapTrackedRefs() {
+    if (!gone_.empty()) DropGoneRefs();
     std::sort(map_.begin(), map_.end(),
               [](const auto& a, const auto& b) { return a.first.index < b.first.index; });
     for (RefBase* ref : refs_) {

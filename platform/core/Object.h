@@ -20,6 +20,20 @@
 
 class Object;
 class Transform;
+template <class T>
+class Ref;
+
+// Who an engine object is: its slot in the registry and the slot's generation, never reused. Plain
+// data: unlike a Ref it is not remapped by a clone, so engine-side tables keep it (Object::Resolve
+// answers the object while it lives).
+struct ObjectId {
+    uint32_t index = 0;  // 0: no object
+    uint32_t generation = 0;
+
+    // Both halves in one number, for hash tables.
+    uint64_t key() const { return uint64_t{index} << 32 | generation; }
+    friend bool operator==(ObjectId, ObjectId) = default;
+};
 
 namespace detail {
 class EngineCore;
@@ -31,10 +45,7 @@ struct ObjectSlot {
 
 class ObjectRegistry {
 public:
-    struct Id {
-        uint32_t index = 0;
-        uint32_t generation = 0;
-    };
+    using Id = ObjectId;
 
     static Id Register(Object* object);
     static void Unregister(uint32_t index);
@@ -52,25 +63,38 @@ private:
 
 class RefBase;
 
-// Collects the Refs copied while one hierarchy is cloned (see Instantiate).
+// Collects the Refs copied while one hierarchy is cloned (see Instantiate). A Ref destroyed while
+// the clone is still being built (a temporary, the old buffer of a vector that grew) reports its
+// address as gone, so the remap never writes through it.
 class CloneContext {
 public:
     using Id = ObjectRegistry::Id;
 
     // Makes this context current until End(); contexts do not nest.
     void Begin();
+    // Points every live tracked Ref whose target is an original at that original's clone, then
+    // stops being current.
     void End();
     static CloneContext* current() { return current_; }
 
     void Track(RefBase* ref) { refs_.push_back(ref); }
+    void Gone(const RefBase* ref) {
+        gone_.push_back({reinterpret_cast<uintptr_t>(ref), refs_.size()});
+    }
     void Map(const Object* original, const Object* clone);
-    // Points every tracked Ref whose target is an original at that original's clone.
-    void RemapTrackedRefs();
 
 private:
+    struct GoneRef {
+        uintptr_t address;
+        size_t trackedBefore;  // how many Refs had been tracked when this one went
+    };
+    void DropGoneRefs();
+    void RemapTrackedRefs();
+
     std::vector<RefBase*> refs_;
+    std::vector<GoneRef> gone_;
     std::vector<std::pair<Id, Id>> map_;  // sorted by original slot before remapping
-    static thread_local CloneContext* current_;
+    static constinit inline thread_local CloneContext* current_ = nullptr;
 };
 
 class RefBase {
@@ -85,8 +109,10 @@ public:
         Track();
         return *this;
     }
+    ~RefBase() {
+        if (CloneContext* ctx = CloneContext::current(); ctx != nullptr) ctx->Gone(this);
+    }
 
-    Object* GetObject() const { return detail::ObjectRegistry::Resolve(index_, generation_); }
     bool IsNull() const { return GetObject() == nullptr; }
     // Same target slot and generation; two null Refs are equal however they were made.
     bool SameTarget(const RefBase& other) const {
@@ -94,11 +120,13 @@ public:
         if (a || b) return a == b;
         return index_ == other.index_ && generation_ == other.generation_;
     }
-    uint32_t slotIndex() const { return index_; }
-    uint32_t slotGeneration() const { return generation_; }
+    // The target this Ref was given, whether or not it still lives.
+    ObjectId id() const { return {index_, generation_}; }
 
 protected:
     explicit RefBase(const Object* object);
+    // Untyped and unchecked for constness: Ref<T>::Get() is the way out.
+    Object* GetObject() const { return detail::ObjectRegistry::Resolve(index_, generation_); }
     void Retarget(uint32_t index, uint32_t generation) {
         index_ = index;
         generation_ = generation;
@@ -124,7 +152,14 @@ public:
     Object& operator=(const Object&) = delete;
 
     int GetInstanceID() const { return static_cast<int>(id_.index); }
-    detail::ObjectRegistry::Id id() const { return id_; }
+    ObjectId id() const { return id_; }
+    // The object with this identity, or null once it is destroyed.
+    static Object* Resolve(ObjectId id) {
+        return detail::ObjectRegistry::Resolve(id.index, id.generation);
+    }
+    // True while Instantiate is copying a hierarchy: a field that must not follow its component
+    // into the copy (a running tween's handle) reads it in its copy constructor.
+    static bool IsCloning() { return detail::CloneContext::current() != nullptr; }
 
     // Destroy has been asked for and is due: the object goes at the end of this frame (or has
     // gone). Set when Destroy is called (when a delayed Destroy comes due) and never cleared; a
@@ -155,23 +190,26 @@ protected:
 
 private:
     friend class detail::EngineCore;
-    detail::ObjectRegistry::Id id_;
+    ObjectId id_;
     bool destroyRequested_ = false;
 };
 
 // A generation-checked handle. Reads as null once the target is destroyed.
 // T may be incomplete where a Ref is only declared (a field of a class that names T ahead).
+// Ref<const T> hands out const T*; a Ref<T> widens to Ref<const T> and to a Ref of a base class,
+// never back. It never turns into a raw pointer by itself: Get() gives one.
 template <class T>
 class Ref : public detail::RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(const T* object) : RefBase(object) {}
+    Ref(T* object) : RefBase(object) {}
     template <class U>
-    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : RefBase(other) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : RefBase(other) {}
 
     T* Get() const {
-        static_assert(std::is_base_of_v<Object, T>, "Ref targets are engine Objects");
+        static_assert(std::is_base_of_v<Object, std::remove_const_t<T>>,
+                      "Ref targets are engine Objects");
         return static_cast<T*>(GetObject());
     }
     T* operator->() const {
@@ -180,8 +218,7 @@ public:
         return p;
     }
     T& operator*() const { return *operator->(); }
-    // Compare and test through the pointer: a destroyed target reads as null everywhere.
-    operator T*() const { return Get(); }
+    explicit operator bool() const { return !IsNull(); }
 
     // The target as a more derived type, or null when it is something else (or gone).
     template <class U>
@@ -189,3 +226,22 @@ public:
         return Ref<U>(dynamic_cast<U*>(Get()));
     }
 };
+
+// Comparisons go through the target: a destroyed target compares equal to null and to every
+// other null or destroyed Ref.
+template <class T, class U>
+requires std::is_convertible_v<U*, const T*> || std::is_convertible_v<T*, const U*>
+bool operator==(const Ref<T>& a, const Ref<U>& b) {
+    return a.SameTarget(b);
+}
+template <class T, class U>
+requires requires(T* t, U* u) {
+    t == u;
+}
+bool operator==(const Ref<T>& a, U* b) {
+    return a.Get() == b;
+}
+template <class T>
+bool operator==(const Ref<T>& a, std::nullptr_t) {
+    return a.IsNull();
+}

@@ -82,6 +82,10 @@ Scene SceneManager::GetActiveScene() {
     return Scene(EngineCore::W().activeScene->handle);
 }
 
+void SceneManager::MoveToCreationScene(GameObject* go) {
+    if (go != nullptr && EngineCore::world() != nullptr) EngineCore::MoveToCreationScene(go);
+}
+
 bool SceneManager::SetActiveScene(Scene scene) {
     detail::SceneRecord* r = scene.record();
     if (r == nullptr || !r->live || r->persistent) return false;

@@ -79,6 +79,9 @@ public:
     static Scene GetSceneByName(const std::string& name);
     static int sceneCount();
     static Scene GetSceneAt(int index);
+    // Makes `go` a root of the scene objects are being created in (the scene being built, else the
+    // active one), keeping its local position, rotation and scale.
+    static void MoveToCreationScene(GameObject* go);
 
     // Frames an asynchronous load spends preparing before it reaches 0.9 (headless stand-in for
     // reading a scene file; at least 1).

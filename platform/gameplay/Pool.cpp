@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Debug.h"
-#include "platform/core/internal/EngineCore.h"
+#include "platform/core/Scene.h"
 #include "platform/gameplay/IPoolable.h"
 #include "platform/gameplay/PoolManager.h"
 
@@ -23,14 +23,6 @@ std::string NameOf(const GameObject* go) {
 }  // namespace
 
 Pool::Pool(const Pool& other) : Component(other) {}
-
-uint64_t Pool::Key(const Object* object) {
-    return (static_cast<uint64_t>(object->id().index) << 32) | object->id().generation;
-}
-
-uint64_t Pool::Key(const detail::RefBase& ref) {
-    return (static_cast<uint64_t>(ref.slotIndex()) << 32) | ref.slotGeneration();
-}
 
 void Pool::SetUp(const GameObject* prefab, std::string poolName) {
     prefab_ = prefab;
@@ -187,9 +179,7 @@ GameObject* Pool::SpawnAt(const Vector3* position, const Quaternion* rotation, T
         t->SetParent(parent, false);
     } else {
         // Out of the holder's scene, which outlives loads, into the scene being played.
-        t->SetParent(nullptr, false);
-        detail::EngineCore::Unlink(instance);
-        detail::EngineCore::LinkAsRoot(instance, detail::EngineCore::CreationScene());
+        SceneManager::MoveToCreationScene(instance);
     }
     const Transform* pt = prefab->transform();
     if (position != nullptr) {

@@ -30,7 +30,7 @@ public:
     Pool(const Pool& other);
 
     // The template; null once it is gone (the pool then only winds down).
-    GameObject* prefab() const { return prefab_.Get(); }
+    const GameObject* prefab() const { return prefab_.Get(); }
     const std::string& poolName() const { return poolName_; }
 
     // Placed at a world position and rotation under `parent` (null: at the root of the active
@@ -83,10 +83,13 @@ private:
     // The template is gone: put-away instances go now, spawned ones as they come back.
     void WindDown();
     const Record* Find(const GameObject* instance) const;
-    static uint64_t Key(const Object* object);
-    static uint64_t Key(const detail::RefBase& ref);
+    static uint64_t Key(const Object* object) { return object->id().key(); }
+    template <class T>
+    static uint64_t Key(const Ref<T>& ref) {
+        return ref.id().key();
+    }
 
-    Ref<GameObject> prefab_;
+    Ref<const GameObject> prefab_;
     uint64_t prefabKey_ = 0;
     std::string poolName_;
     // Mutable so that counting can drop instances destroyed elsewhere.

@@ -9,9 +9,7 @@
 
 namespace {
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using Math::Finite;
 
 // Barry and Goldman's pyramid for one span of a centripetal Catmull-Rom curve through p1 and p2.
 Vector3 CentripetalPoint(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,

@@ -85,11 +85,10 @@ public:
 
     // Feeds run at the start of every input phase, before injections are applied, so that what
     // they inject is seen in that same frame (the input script player is one). They live for one
-    // boot; 0 when no engine runs.
+    // boot; 0 is never an id, and removing it (or an id gone with its boot) does nothing.
     static int AddFeed(std::function<void()> feed);
     static void RemoveFeed(int id);
-
-    // Makes this boot's input state now, so that a service made after it (the interface's event
-    // system) runs its input-phase work after the state is updated.
+    // Makes sure the input state of this boot exists, so that a system added after this call (the
+    // UI event system's) runs its input-phase work after the state is updated.
     static void Prepare();
 };

@@ -1,6 +1,9 @@
 #pragma once
 // Vector, rotation and colour types of the engine, with the conventions the game is written in:
 // +z forward, +x right, +y up, angles in degrees, Euler angles applied z, then x, then y.
+#include <cmath>
+#include <numbers>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -12,6 +15,8 @@ using Quaternion = glm::quat;
 using Matrix4x4 = glm::mat4;
 
 namespace Math {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 inline constexpr Vector3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 kRight{1.0f, 0.0f, 0.0f};
@@ -37,5 +42,10 @@ float Angle(const Quaternion& a, const Quaternion& b);
 float Repeat(float t, float length);
 // Shortest signed difference from one angle to another, in (-180, 180].
 float DeltaAngle(float current, float target);
+
+// No component is infinite or NaN.
+inline bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace Math

@@ -31,9 +31,7 @@ bool HitTriggers(QueryTriggerInteraction triggers) {
     return detail::PhysicsSettings::Read().queriesHitTriggers;
 }
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using Math::Finite;
 
 }  // namespace
 

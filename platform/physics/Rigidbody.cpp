@@ -10,9 +10,7 @@
 
 namespace {
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using Math::Finite;
 
 bool Refuse(const Rigidbody& body, const char* what, bool ok) {
     if (!ok) {

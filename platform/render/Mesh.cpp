@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "platform/core/Debug.h"
@@ -207,10 +206,10 @@ std::shared_ptr<Mesh> Mesh::CreateSphere(float radius, int segments) {
     std::vector<Vector2> uv;
     for (int s = 0; s <= stacks; ++s) {
         const float v = static_cast<float>(s) / static_cast<float>(stacks);
-        const float polar = v * std::numbers::pi_v<float>;  // 0 at the bottom pole
+        const float polar = v * Math::kPi;  // 0 at the bottom pole
         for (int i = 0; i <= slices; ++i) {
             const float u = static_cast<float>(i) / static_cast<float>(slices);
-            const float azimuth = u * 2.0f * std::numbers::pi_v<float>;
+            const float azimuth = u * 2.0f * Math::kPi;
             const Vector3 n(std::sin(polar) * std::cos(azimuth), -std::cos(polar),
                             std::sin(polar) * std::sin(azimuth));
             vertices.push_back(n * radius);

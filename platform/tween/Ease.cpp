@@ -1,12 +1,12 @@
 #include "platform/tween/Ease.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "platform/math/MathTypes.h"
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kTwoPi = 2.0f * Math::kPi;
 
 float OutBounce(float t) {
     // Four parabolic arcs, each a quarter of the height of the one before.
@@ -86,11 +86,11 @@ float Evaluate(Ease ease, float t, float overshootOrAmplitude, float period) {
         case Ease::Linear:
             return t;
         case Ease::InSine:
-            return 1.0f - std::cos(t * kPi * 0.5f);
+            return 1.0f - std::cos(t * Math::kPi * 0.5f);
         case Ease::OutSine:
-            return std::sin(t * kPi * 0.5f);
+            return std::sin(t * Math::kPi * 0.5f);
         case Ease::InOutSine:
-            return 0.5f * (1.0f - std::cos(kPi * t));
+            return 0.5f * (1.0f - std::cos(Math::kPi * t));
         case Ease::InQuad:
             return InPower(t, 2);
         case Ease::OutQuad:

@@ -19,6 +19,7 @@
 #include <variant>
 
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
 #include "platform/math/Color.h"
 #include "platform/math/MathTypes.h"
 #include "platform/tween/Ease.h"
@@ -157,9 +158,9 @@ public:
 
     // A component field copied for a clone (Instantiate) starts empty: the tween belongs to the
     // original, and the clone must not be able to kill or steer it.
-    TweenHandle(const TweenHandle& other) : id_(Cloning() ? 0 : other.id_) {}
+    TweenHandle(const TweenHandle& other) : id_(Object::IsCloning() ? 0 : other.id_) {}
     TweenHandle& operator=(const TweenHandle& other) {
-        id_ = Cloning() ? 0 : other.id_;
+        id_ = Object::IsCloning() ? 0 : other.id_;
         return *this;
     }
 
@@ -168,7 +169,6 @@ protected:
     explicit TweenHandle(uint64_t id) : id_(id) {}
     ~TweenHandle() = default;
     Self self() const { return Self(id_); }
-    static bool Cloning() { return CloneContext::current() != nullptr; }
 
     uint64_t id_ = 0;
 };

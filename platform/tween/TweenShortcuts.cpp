@@ -24,9 +24,7 @@ Tween Launch(std::unique_ptr<detail::TweenCore> core, const Transform* target) {
 Tween TransformTween(Transform* target, const Vector3& end, float duration,
                      Vector3 (*get)(const Transform&), void (*set)(Transform&, const Vector3&)) {
     const auto id = target->id();
-    auto resolve = [id] {
-        return static_cast<Transform*>(detail::ObjectRegistry::Resolve(id.index, id.generation));
-    };
+    auto resolve = [id] { return static_cast<Transform*>(Object::Resolve(id)); };
     return detail::MakeValueTween<Vector3>(
         [resolve, get] {
             const Transform* t = resolve();

@@ -91,9 +91,7 @@ Tween MemberTween(T* target, const V& end, float duration, Get get, Set set, con
     }
     const Object* object = target;
     const auto id = object->id();
-    auto resolve = [id]() -> T* {
-        return static_cast<T*>(ObjectRegistry::Resolve(id.index, id.generation));
-    };
+    auto resolve = [id]() -> T* { return static_cast<T*>(Object::Resolve(id)); };
     return MakeValueTween<V>(
         [resolve, get]() -> V {
             T* t = resolve();

@@ -31,7 +31,8 @@ public:
     // caller has included platform/render/Camera.h.
     template <class C = Camera>
     C* worldCamera() const {
-        return static_cast<C*>(worldCamera_.GetObject());
+        const Ref<C>& camera = worldCamera_;
+        return camera.Get();
     }
     template <class C = Camera>
     void SetWorldCamera(C* camera) {

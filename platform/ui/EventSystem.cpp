@@ -162,7 +162,7 @@ void UiDispatcher::Frame() {
     });
     if (Live(selected)) {
         selected->OnUpdateSelected();
-    } else if (selected.slotIndex() != 0) {
+    } else if (selected.id().index != 0) {
         selected = nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
+#include "utils/BootInstance.h"
 
 void RegisterAdsManagerTemplate() {
     Resources::RegisterTemplate("AdsManager", [] {
@@ -14,23 +15,23 @@ void RegisterAdsManagerTemplate() {
 }
 
 AdsManager* AdsManager::Instance() {
-    if (AdsManager* live = instance.Get()) return live;
+    if (AdsManager* live = BootInstance<AdsManager>::Get()) return live;
     if (!Resources::IsRegistered("AdsManager")) RegisterAdsManagerTemplate();
     AdsManager* made = Object::Instantiate(Resources::Load<AdsManager>("AdsManager"));
     return made;
 }
 
 void AdsManager::Awake() {
-    if (instance.Get() != nullptr && instance.Get() != this) {
+    if (AdsManager* live = BootInstance<AdsManager>::Get(); live != nullptr && live != this) {
         Object::Destroy(gameObject());
         return;
     }
-    instance = this;
+    BootInstance<AdsManager>::Set(this);
     Object::DontDestroyOnLoad(gameObject());
 }
 
 void AdsManager::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    BootInstance<AdsManager>::Clear(this);
 }
 
 void AdsManager::ShowBanner(AdPlacement::Type /*placementType*/, BoolDelegate onAdLoaded) {

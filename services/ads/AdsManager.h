@@ -29,7 +29,6 @@ public:
     bool initializeAutomatically = true;
 
 private:
-    static inline Ref<AdsManager> instance;
     static inline bool initialized = false;
     std::optional<AdPlacement::Type> currentShowingBanner;
 };

@@ -6,7 +6,7 @@
 namespace Kestrelway::ScenesManager {
 
 void ActivateManagerCameraOnDestroy::OnDestroy() {
-    if (ManagerObject* companion = Manager::Object.Get()) companion->ToggleBackgroundCamera(true);
+    if (ManagerObject* companion = Manager::Companion()) companion->ToggleBackgroundCamera(true);
 }
 
 }  // namespace Kestrelway::ScenesManager

@@ -86,7 +86,7 @@ void Controller::SetupCanvas(int sortingOrder) {
         for (::Canvas* c : GetComponentsInChildren<::Canvas>(true))
             canvases.emplace_back(c);
     }
-    ManagerObject* companion = Manager::Object.Get();
+    ManagerObject* companion = Manager::Companion();
     for (const Ref<::Canvas>& ref : canvases) {
         ::Canvas* canvas = ref.Get();
         if (canvas == nullptr || canvas->hasWorldCamera()) continue;

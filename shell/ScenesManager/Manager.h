@@ -6,13 +6,13 @@
 // the rest, takes the back key and is the only one that can be closed. Every open operation carries
 // an untyped payload that the opened scene's controller receives once in OnActive.
 //
-// The manager is process-wide; it sets itself up on first use in each engine run (target frame
-// rate, the persistent companion object from the template "ScenesManager/ManagerObject", the
-// engine's scene-loaded notification).
+// The manager's state lives for one engine boot; it sets itself up on first use in each boot
+// (target frame rate, the persistent companion object from the template
+// "ScenesManager/ManagerObject", the engine's scene-loaded notification). Queries made before
+// that answer as an empty stack would.
 #include <any>
 #include <functional>
 #include <list>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -33,23 +33,23 @@ public:
     using SceneChangeStartDelegate = Event<const std::string&>;
     using SceneChangedDelegate = Event<Controller*>;
 
-    static Color ShieldColor;
-    static Ref<ManagerObject> Object;
-    static std::string m_MainSceneName;
-    static Ref<Controller> m_MainController;
-    static float sceneFadeDuration;
-    static std::list<Ref<Controller>> m_ControllerList;
-    static std::map<std::string, std::shared_ptr<SceneData>> interSceneDatas;
-    static bool loadingSceneAsync;
-    static std::shared_ptr<AsyncOperation> loadSceneOperation;
     static constexpr const char* resourcePath = "ScenesManager";
-    static SceneChangeStartDelegate onSceneLoadStart;
-    static SceneChangedDelegate onSceneLoaded;
-    static SceneChangedDelegate onSceneHidden;
+    static constexpr float kDefaultSceneFadeDuration = 0.15f;
+    // The dim backdrop behind added scenes.
+    static constexpr Color ShieldColor{0.0f, 0.0f, 0.0f, 0.45f};
 
+    // The companion object of this boot (fades, shield, cameras); null before the set-up.
+    static ManagerObject* Companion();
     static Controller* MainController();
-    static float SceneFadeDuration() { return sceneFadeDuration; }
-    static void SetSceneFadeDuration(float seconds) { sceneFadeDuration = seconds; }
+    // Loaded scenes' controllers, the top of the stack first; some may read null (gone).
+    static const std::list<Ref<Controller>>& Controllers();
+    static float SceneFadeDuration();
+    static void SetSceneFadeDuration(float seconds);
+
+    // This boot's notices; listeners go with the boot.
+    static SceneChangeStartDelegate& onSceneLoadStart();
+    static SceneChangedDelegate& onSceneLoaded();
+    static SceneChangedDelegate& onSceneHidden();
 
     static void Load(const std::string& sceneName, std::any data = {});
     static void LoadAsync(const std::string& sceneName, std::any data = {},
@@ -69,20 +69,22 @@ public:
     static void OnFadedIn();
     static void OnFadedOut();
 
-    // Sets the manager up for this engine run if it has not been yet (the static initialisation).
+    // Sets the manager up for this boot if it has not been yet.
     static void EnsureInitialized();
 
 private:
-    static void Initialize();
+    struct State;
+    static State* Current();
+    // This boot's state, set up now if it was not (null only while no engine runs).
+    static State* Ensure();
     static void OnEngineSceneLoaded(Scene scene, LoadSceneMode mode);
-    static std::shared_ptr<SceneData> GetOrCreateRecord(const std::string& sceneName);
+    static std::shared_ptr<SceneData> GetOrCreateRecord(State& s, const std::string& sceneName);
     static Coroutine Co_LoadAsync(std::string sceneName, std::any data,
                                   std::function<void()> onSceneLoaded,
                                   std::function<void(float)> onProgressUpdate,
                                   int minimumLoadTimeMilisec);
     static void OnSceneAsyncLoaded(const std::string& sceneName,
                                    const std::function<void()>& onSceneLoaded);
-    static inline uint64_t initializedFor_ = 0;
 };
 
 // Registers the templates "ScenesManager/ManagerObject" and "ScenesManager/PersistentEventSystem".

@@ -30,22 +30,22 @@ void ManagerObject::SetShieldActive(bool active) {
 }
 
 void ManagerObject::FadeOutScene() {
-    if (Manager::sceneFadeDuration != 0.0f) {
+    if (Manager::SceneFadeDuration() != 0.0f) {
         SetShieldActive(true);
         if (SceneTransitionShield* curtain = sceneTransitionShield.Get()) curtain->Show();
         m_State = State::SHIELD_FADE_OUT;
-        StartCoroutine(Co_WaitThen(Manager::sceneFadeDuration, true));
+        StartCoroutine(Co_WaitThen(Manager::SceneFadeDuration(), true));
     } else {
         OnFadedOut();
     }
 }
 
 void ManagerObject::FadeInScene() {
-    if (Manager::sceneFadeDuration != 0.0f) {
+    if (Manager::SceneFadeDuration() != 0.0f) {
         SetShieldActive(true);
         if (SceneTransitionShield* curtain = sceneTransitionShield.Get()) curtain->Hide();
         m_State = State::SHIELD_FADE_IN;
-        StartCoroutine(Co_WaitThen(Manager::sceneFadeDuration, false));
+        StartCoroutine(Co_WaitThen(Manager::SceneFadeDuration(), false));
     } else {
         ShieldOff();
     }

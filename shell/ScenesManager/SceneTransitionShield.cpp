@@ -24,7 +24,7 @@ void SceneTransitionShield::Show() {
     if (image == nullptr) return;
     DOTween::Kill(image);
     image->SetColor(startColor);
-    DOColor(image, endColor, Manager::sceneFadeDuration).SetUpdate(true);
+    DOColor(image, endColor, Manager::SceneFadeDuration()).SetUpdate(true);
 }
 
 void SceneTransitionShield::Hide() {
@@ -34,7 +34,7 @@ void SceneTransitionShield::Hide() {
     DOTween::Kill(image);
     image->SetColor(endColor);
     Ref<::GameObject> curtain(gameObject());
-    DOColor(image, startColor, Manager::sceneFadeDuration)
+    DOColor(image, startColor, Manager::SceneFadeDuration())
         .SetUpdate(true)
         .OnComplete(Callback<>([curtain] {
             if (::GameObject* go = curtain.Get()) go->SetActive(false);

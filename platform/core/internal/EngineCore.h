@@ -120,6 +120,7 @@ public:
     static void Unlink(GameObject* go);
     static void SetSceneRecursive(GameObject* go, SceneRecord* scene);
     static void MoveToPersistentScene(GameObject* go);
+    static void MoveToCreationScene(GameObject* go);
     static GameObject* Clone(const GameObject* original, Transform* parent, const Vector3* position,
                              const Quaternion* rotation, bool worldPositionStays);
 

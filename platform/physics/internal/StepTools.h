@@ -58,9 +58,7 @@ private:
     size_t size_ = 0, capacity_ = 0;
 };
 
-inline bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using Math::Finite;
 
 // A crowd's objects lie all over the heap: the loops over bodies and colliders ask for the
 // component of an entry a few ahead, and a little later for its object and the first lines of

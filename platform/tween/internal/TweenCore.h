@@ -30,19 +30,13 @@ class ObjectHandle {
 public:
     ObjectHandle() = default;
     explicit ObjectHandle(const Object* object) {
-        if (object != nullptr) {
-            index_ = object->id().index;
-            generation_ = object->id().generation;
-        }
+        if (object != nullptr) id_ = object->id();
     }
-    Object* Get() const {
-        return index_ == 0 ? nullptr : ObjectRegistry::Resolve(index_, generation_);
-    }
-    bool empty() const { return index_ == 0; }
+    Object* Get() const { return id_.index == 0 ? nullptr : Object::Resolve(id_); }
+    bool empty() const { return id_.index == 0; }
 
 private:
-    uint32_t index_ = 0;
-    uint32_t generation_ = 0;
+    ObjectId id_;
 };
 
 class TweenCore {

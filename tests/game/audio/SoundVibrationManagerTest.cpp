@@ -28,13 +28,9 @@ class SoundVibrationManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
         Random::InitState(1234);
     }
-    void TearDown() override {
-        SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
-    }
+    void TearDown() override { SaveManager::ResetToDefaults(); }
 
     M* Manager() {
         M* m = EnsureSoundVibrationManager();

@@ -21,7 +21,6 @@ namespace {
 class CameraControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameEventsManager::DestroyInstance();
         GameObject* main = GameObject::Create("Main Camera");
         main->AddComponent<Camera>();
         brain = main->AddComponent<CameraBrain>();
@@ -29,12 +28,14 @@ protected:
         menu = MakeCamera("MenuCamera", {0.0f, 3.0f, 8.0f});
         gameplay = MakeCamera("GameplayCamera", {0.0f, 13.0f, -13.0f});
         gameplay->gameObject()->SetActive(false);
-        controller = GameObject::Create("CameraRig")->AddComponent<CameraController>();
+        GameObject* rig = GameObject::Create("CameraRig");
+        rig->SetActive(false);  // wired before it wakes, as the scene's builder does
+        controller = rig->AddComponent<CameraController>();
         controller->_menuCamera = menu->gameObject();
         controller->_gameplayCamera = gameplay->gameObject();
+        rig->SetActive(true);
         h.Step();
     }
-    void TearDown() override { GameEventsManager::DestroyInstance(); }
 
     VirtualCamera* MakeCamera(const char* name, const Vector3& at) {
         GameObject* go = GameObject::Create(name);

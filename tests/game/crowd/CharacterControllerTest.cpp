@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/crowd/AbstractStickmanGroupVisual.h"
+#include "game/crowd/CharacterEffectController.h"
 #include "game/crowd/CharacterMovementController.h"
 #include "game/crowd/StickmanNumberIndicator.h"
 #include "game/session/GameConstants.h"
@@ -85,12 +86,15 @@ GameObject* Child(GameObject* parent, const char* name) {
 
 // Gives a crowd without art a fake visual and a count it can be read from.
 void AddFakeArt(GameObject* player) {
-    if (player->GetComponentInChildren<AbstractStickmanGroupVisual>() == nullptr)
+    if (player->GetComponentInChildren<AbstractStickmanGroupVisual>(true) == nullptr)
         Child(player, "StickmanGroup")->AddComponent<FakeVisual>();
-    if (player->GetComponentInChildren<StickmanNumberIndicator>() == nullptr) {
+    if (player->GetComponentInChildren<StickmanNumberIndicator>(true) == nullptr) {
         GameObject* go = Child(player, "NumberIndicator");
+        const bool awake = go->activeSelf();
+        go->SetActive(false);  // wired before it wakes
         go->AddComponent<StickmanNumberIndicator>()->_stickmanNumberText =
             go->AddComponent<TextMesh>();
+        go->SetActive(awake);
     }
 }
 
@@ -104,28 +108,30 @@ std::string IndicatorText(const CharacterController& crowd) {
 class CharacterControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameEventsManager::DestroyInstance();
         player = GameObject::Create("Player");
+        player->SetActive(false);  // wired before it wakes, as the scene's builder does
         player->SetTag(GameConstants::PLAYER_TAG);
         player->SetLayer(GameConstants::PLAYER_MAIN_LAYER);
         crowd = player->AddComponent<CharacterController>();
         movement = player->AddComponent<CharacterMovementController>();
+        effects = player->AddComponent<CharacterEffectController>();
         follower = player->AddComponent<SplineFollower>();
         collider = player->AddComponent<SphereCollider>();
         collider->SetIsTrigger(true);
         player->AddComponent<Rigidbody>()->SetIsKinematic(true);
         AddFakeArt(player);
-        visual = player->GetComponentInChildren<FakeVisual>();
+        visual = player->GetComponentInChildren<FakeVisual>(true);
         movement->_stickmanMoveTarget = Child(player, "StickmanMoveTarget");
         movement->_stickmanParent = visual->gameObject();
         movement->_cameraTarget = Child(player, "CameraTarget");
         movement->_moveForwardSpeed = 13.0f;
         crowd->_movementController = movement;
+        crowd->_characterEffectController = effects;
         crowd->_collider = collider;
         crowd->_timePerAttack = 0.6f;
+        player->SetActive(true);
         h.Step();  // starts with one stickman: there is no player data
     }
-    void TearDown() override { GameEventsManager::DestroyInstance(); }
 
     void SetCount(int count) {
         crowd->UpdateStickmanNumber(count - crowd->GetNumberOfStickman(), true);
@@ -146,6 +152,7 @@ protected:
     GameObject* player = nullptr;
     CharacterController* crowd = nullptr;
     CharacterMovementController* movement = nullptr;
+    CharacterEffectController* effects = nullptr;
     SplineFollower* follower = nullptr;
     SphereCollider* collider = nullptr;
     FakeVisual* visual = nullptr;

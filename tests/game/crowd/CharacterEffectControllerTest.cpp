@@ -48,7 +48,6 @@ protected:
 
     void SetUp() override {
         SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
         Physics::SetGravity(Vector3(0.0f));
         CrowdTemplates::RegisterCrowdTemplates();
         // The play session's player data, with three colours; the first is chosen.
@@ -61,10 +60,7 @@ protected:
         session->AddComponent<PlaySceneController>()->_playerData = playerData;
         ASSERT_NE(PlaySceneController::Instance(), nullptr);
     }
-    void TearDown() override {
-        SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
-    }
+    void TearDown() override { SaveManager::ResetToDefaults(); }
     void StepSeconds(float seconds, float dt = 0.01f) {
         h.Step(static_cast<int>(std::lround(seconds / dt)), dt);
     }

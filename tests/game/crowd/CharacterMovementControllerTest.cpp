@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         input = GameObject::Create("InputManager")->AddComponent<InputManager>();
         GameObject* player = GameObject::Create("Player");
+        player->SetActive(false);  // wired before it wakes, as the scene's builder does
         movement = player->AddComponent<CharacterMovementController>();
         follower = player->AddComponent<SplineFollower>();
         target = Child(player, "StickmanMoveTarget")->transform();
@@ -42,6 +43,7 @@ protected:
         movement->_inputManager = input;
         movement->_moveHorizontalSpeed = 1.0f;
         movement->_moveForwardSpeed = 13.0f;
+        player->SetActive(true);
         h.Step();
     }
 

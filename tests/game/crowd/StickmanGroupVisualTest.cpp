@@ -38,18 +38,18 @@ protected:
 
 TEST_F(StickmanGroupVisualTest, FormationCrowdGrowingOneByOneTheNewestTakesTheCentre) {
     TestCrowd crowd = MakeCrowd(1, true);
-    GameObject* first = crowd.visual->_stickmans.at(0);
+    GameObject* first = crowd.visual->_stickmans.at(0).Get();
     ExpectNear(first->transform()->localPosition(), {0, 0, 0});
     EXPECT_EQ(first->transform()->parent(), crowd.visual->transform());
     EXPECT_EQ(first->layer(), 8);
 
     crowd.brain->UpdateStickmanNumber(1, true);  // appended
-    GameObject* second = crowd.visual->_stickmans.at(1);
+    GameObject* second = crowd.visual->_stickmans.at(1).Get();
     ExpectNear(second->transform()->localPosition(), {1, 0, 0});
 
     crowd.brain->UpdateStickmanNumber(1, true);  // from the third on: at the front
     ASSERT_EQ(crowd.visual->GetVisibleStickmanCount(), 3);
-    GameObject* third = crowd.visual->_stickmans.at(0);
+    GameObject* third = crowd.visual->_stickmans.at(0).Get();
     EXPECT_EQ(crowd.visual->_stickmans.at(1).Get(), first);
     EXPECT_EQ(crowd.visual->_stickmans.at(2).Get(), second);
     ExpectNear(third->transform()->localPosition(), {0, 0, 0});
@@ -91,7 +91,7 @@ TEST_F(StickmanGroupVisualTest,
 
     crowd.brain->UpdateStickmanNumber(5, true);
     ASSERT_EQ(crowd.visual->GetVisibleStickmanCount(), 15);
-    GameObject* grown = stickmans.front();
+    GameObject* grown = stickmans.front().Get();
     EXPECT_EQ(grown->transform()->localScale(), Vector3(0.0f));
     StepSeconds(0.1f);
     ExpectNear(grown->transform()->localScale(), Vector3(1.0f));

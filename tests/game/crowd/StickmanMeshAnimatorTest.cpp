@@ -39,6 +39,7 @@ protected:
 
     void SetUp() override {
         GameObject* go = GameObject::Create("Body");
+        go->SetActive(false);  // wired before it wakes, as the stickman's template is
         body = go->AddComponent<MeshFilter>();
         animator = go->AddComponent<StickmanMeshAnimator>();
         bowObject = GameObject::Create("Bow");
@@ -47,6 +48,7 @@ protected:
         bowObject->SetActive(false);
         animator->_meshFilter = body;
         animator->_bowMesh = bow;
+        go->SetActive(true);
     }
 
     void AddBody(AnimationList name, const Frames& frames, float speed = 1.0f) {

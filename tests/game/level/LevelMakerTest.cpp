@@ -382,12 +382,10 @@ protected:
     void SetUp() override {
         LevelMakerTest::SetUp();
         SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
         RegisterGameScenes();
     }
     void TearDown() override {
         SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
         LevelMakerTest::TearDown();
     }
 };

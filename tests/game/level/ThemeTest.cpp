@@ -464,7 +464,6 @@ protected:
     void SetUp() override {
         RegisterTestTemplates();
         SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
         SceneManager::RegisterScene("ThemeTestPlayScene", [](Scene) {
             GameObject* root = GameObject::Create("PlaySceneController");
             auto* session = root->AddComponent<PlaySceneController>();
@@ -479,10 +478,7 @@ protected:
             session->_themeMaker = dresser->AddComponent<ThemeSetUpController>();
         });
     }
-    void TearDown() override {
-        SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
-    }
+    void TearDown() override { SaveManager::ResetToDefaults(); }
 };
 
 TEST_F(ThemeInPlaySceneTest, TheSessionsStageChoosesTheThemeAndItsRoadBoundsTheScenery) {

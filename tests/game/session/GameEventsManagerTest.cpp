@@ -16,11 +16,7 @@ public:
 
 class GameEventsManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameEventsManager::DestroyInstance();
-        hub = GameEventsManager::Instance();
-    }
-    void TearDown() override { GameEventsManager::DestroyInstance(); }
+    void SetUp() override { hub = GameEventsManager::Instance(); }
     EngineHarness h;
     GameEventsManager* hub = nullptr;
     Listener* a = GameObject::Create("a")->AddComponent<Listener>();
@@ -76,6 +72,18 @@ TEST_F(GameEventsManagerTest, ListenerAddedDuringATriggerWaitsAndDestroyedListen
     Object::Destroy(a->gameObject());
     h.Step(1);
     hub->TriggerGamePlayEvent(GamePlayEvents::OnLevelLose);  // must not reach the freed listener
+}
+
+TEST_F(GameEventsManagerTest, TheHubAndItsRegistrationsLiveForOneBoot) {
+    int heard = 0;
+    hub->RegisterGamePlayEvent(GamePlayEvents::OnLevelWin, GameEventsManager::GamePlayCallback(
+                                                               [&](const std::any&) { ++heard; }));
+    h.Restart();
+    GameEventsManager* next = GameEventsManager::Instance();
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->HasGamePlayEntry(GamePlayEvents::OnLevelWin));
+    next->TriggerGamePlayEvent(GamePlayEvents::OnLevelWin);
+    EXPECT_EQ(heard, 0);
 }
 
 }  // namespace

@@ -12,11 +12,7 @@ class PlaySceneTestBase : public ::testing::Test {
 protected:
     void SetUp() override {
         SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
         RegisterGameScenes();
     }
-    void TearDown() override {
-        SaveManager::ResetToDefaults();
-        GameEventsManager::DestroyInstance();
-    }
+    void TearDown() override { SaveManager::ResetToDefaults(); }
 };

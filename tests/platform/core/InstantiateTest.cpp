@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+
 #include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -136,6 +139,49 @@ TEST_F(InstantiateTest, TemplatesBuildOnceAndNeverWake) {
     h.Restart();
     EXPECT_NE(Resources::Load("Test/Thing"), nullptr);
     EXPECT_EQ(built, 2);
+}
+
+// Copy constructors that make and drop Refs while the clone is being built: the old buffer of a
+// list that grows, and a Ref that lives in a scratch buffer only for the copy. Neither may be
+// written through when the clone remaps its Refs.
+class Regrowing : public Component {
+public:
+    Regrowing() = default;
+    Regrowing(const Regrowing& other) : Component(other) {
+        for (const Ref<GameObject>& r : other.targets)
+            targets.push_back(r);  // grows, dropping the copies in the old buffer
+        auto* scratch = new (scratch_) Ref<GameObject>(other.self);
+        self = *scratch;
+        scratch->~Ref();
+        std::memset(scratch_, 0xAB,
+                    sizeof(scratch_));  // the same bytes, now holding something else
+    }
+    bool ScratchUntouched() const {
+        for (unsigned char b : scratch_)
+            if (b != 0xAB) return false;
+        return true;
+    }
+    std::vector<Ref<GameObject>> targets;
+    Ref<GameObject> self;
+
+private:
+    alignas(Ref<GameObject>) unsigned char scratch_[sizeof(Ref<GameObject>)] = {};
+};
+
+TEST_F(InstantiateTest, RefsDroppedDuringTheCloneAreNotWrittenThrough) {
+    GameObject* original = GameObject::Create("o");
+    auto* r = original->AddComponent<Regrowing>();
+    for (int i = 0; i < 9; ++i)
+        r->targets.push_back(original);
+    r->self = original;
+
+    GameObject* copy = Object::Instantiate(original);
+    auto* c = copy->GetComponent<Regrowing>();
+    EXPECT_TRUE(c->ScratchUntouched()) << "a Ref destroyed during the clone was remapped";
+    EXPECT_EQ(c->self.Get(), copy);
+    ASSERT_EQ(c->targets.size(), 9u);
+    for (const Ref<GameObject>& t : c->targets)
+        EXPECT_EQ(t.Get(), copy);
 }
 
 TEST_F(InstantiateTest, ParentAndWorldPositionStays) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 #include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -148,7 +151,7 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
     Ref<GameObject> go(GameObject::Create("a"));
-    Object::Destroy(go, 0.3f);
+    Object::Destroy(go.Get(), 0.3f);
     h.Step(2, 0.1f);
     EXPECT_TRUE(go != nullptr);
     h.Step(1, 0.1f);
@@ -237,6 +240,49 @@ TEST_F(LifecycleTest, RefReadsNullOnceItsTargetIsGoneEvenIfTheSlotIsReused) {
     Ref<Object> base = Ref<GameObject>(GameObject::Create("x"));
     EXPECT_NE(base.As<GameObject>().Get(), nullptr);
     EXPECT_EQ(base.As<Transform>().Get(), nullptr);
+}
+
+// What a Ref lets through at compile time: constness is kept, widening goes one way only, and it
+// never turns into a raw pointer by itself.
+static_assert(
+    std::is_same_v<decltype(std::declval<Ref<const GameObject>>().Get()), const GameObject*>);
+static_assert(std::is_same_v<decltype(std::declval<Ref<const GameObject>>().operator->()),
+                             const GameObject*>);
+static_assert(std::is_same_v<decltype(*std::declval<Ref<const GameObject>>()), const GameObject&>);
+static_assert(!std::is_constructible_v<Ref<GameObject>, const GameObject*>);
+static_assert(std::is_constructible_v<Ref<const GameObject>, const GameObject*>);
+static_assert(std::is_convertible_v<Ref<GameObject>, Ref<const GameObject>>);
+static_assert(!std::is_constructible_v<Ref<GameObject>, Ref<const GameObject>>);
+static_assert(std::is_convertible_v<Ref<Transform>, Ref<Component>>);
+static_assert(std::is_convertible_v<Ref<Transform>, Ref<const Object>>);
+static_assert(!std::is_constructible_v<Ref<Transform>, Ref<Component>>);
+static_assert(!std::is_convertible_v<Ref<GameObject>, GameObject*>);
+static_assert(!std::is_convertible_v<Ref<GameObject>, bool>);
+static_assert(std::is_constructible_v<bool, Ref<GameObject>>);
+
+TEST_F(LifecycleTest, RefsCompareByTargetAndADestroyedOneIsNullEverywhere) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    const Ref<GameObject> ra(a);
+    const Ref<const GameObject> constA(a);
+    const Ref<Component> transformAsComponent(a->transform());
+    const Ref<Transform> transform(a->transform());
+
+    EXPECT_TRUE(ra == a && a == ra && ra != b && b != ra);
+    EXPECT_TRUE(ra == constA && constA == ra) << "constness does not change the target";
+    EXPECT_TRUE(transform == transformAsComponent) << "nor does the static type";
+    EXPECT_TRUE(ra != Ref<GameObject>(b) && ra != nullptr && nullptr != ra);
+    EXPECT_TRUE(static_cast<bool>(ra));
+    EXPECT_TRUE(Ref<GameObject>() == nullptr && !Ref<GameObject>());
+
+    Object::Destroy(a);
+    h.Step(1);
+    const Ref<GameObject> never;
+    EXPECT_TRUE(ra == nullptr && nullptr == ra && !ra);
+    EXPECT_TRUE(ra == never && never == ra) << "a destroyed target equals a Ref that never had one";
+    EXPECT_TRUE(transform == nullptr && transform == transformAsComponent);
+    EXPECT_TRUE(ra == static_cast<GameObject*>(nullptr));
+    EXPECT_TRUE(ra != b && Ref<GameObject>(b) != ra);
 }
 
 TEST_F(LifecycleTest, LayersAndTags) {

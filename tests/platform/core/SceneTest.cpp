@@ -138,4 +138,27 @@ TEST_F(SceneTest, ObjectsCreatedDuringABuildWaitForTheWholeScene) {
     EXPECT_TRUE(probe->peerSetInAwake);
 }
 
+TEST_F(SceneTest, MoveToCreationSceneMakesARootOfTheSceneBeingMade) {
+    h.LoadScene("A");
+    GameObject* holder = GameObject::Create("Holder");
+    Object::DontDestroyOnLoad(holder);
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(holder->transform(), false);
+    child->transform()->SetLocalPosition({1, 2, 3});
+    holder->transform()->SetPosition({10, 0, 0});
+
+    SceneManager::MoveToCreationScene(child);
+    EXPECT_EQ(child->transform()->parent(), nullptr);
+    EXPECT_EQ(child->scene(), SceneManager::GetActiveScene());
+    EXPECT_EQ(child->transform()->position(), Vector3(1, 2, 3)) << "local values are kept";
+
+    // While a scene is built, that scene is where objects are made; it wakes them with it.
+    GameObject* moved = GameObject::Create("Moved");
+    moved->transform()->SetParent(holder->transform(), false);
+    SceneManager::RegisterScene("Taker", [&](Scene) { SceneManager::MoveToCreationScene(moved); });
+    h.LoadScene("Taker", LoadSceneMode::Additive);
+    EXPECT_EQ(moved->scene(), SceneManager::GetSceneByName("Taker"));
+    EXPECT_TRUE(moved->activeInHierarchy());
+}
+
 }  // namespace

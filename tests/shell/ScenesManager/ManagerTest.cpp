@@ -79,7 +79,7 @@ protected:
         GameObject* c = GameObject::Find("/" + scene + "Root/" + scene + "Canvas");
         return c != nullptr ? c->GetComponent<Canvas>() : nullptr;
     }
-    ManagerObject* Companion() { return Manager::Object.Get(); }
+    ManagerObject* Companion() { return Manager::Companion(); }
     // Opens "Main" as the engine does at launch and lets its fade-in finish.
     void Launch() {
         h.LoadScene("Main");
@@ -293,6 +293,25 @@ TEST_F(ManagerTest, ClosingTheMainSceneOnlyLogs) {
     EXPECT_TRUE(h.Logged("Only added scene can be closed."));
     EXPECT_EQ(Manager::TopController(), ControllerOf("Main"));
     EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(ManagerTest, TheStackLivesForOneBoot) {
+    Launch();
+    Manager::Add("Setting");
+    h.Step(1);
+    Manager::SetSceneFadeDuration(0.5f);
+    ASSERT_EQ(Manager::Controllers().size(), 2u);
+
+    h.Restart();
+    EXPECT_EQ(Companion(), nullptr) << "set up again on first use";
+    EXPECT_EQ(Manager::MainController(), nullptr);
+    EXPECT_TRUE(Manager::Controllers().empty());
+    EXPECT_EQ(Manager::SceneFadeDuration(), Manager::kDefaultSceneFadeDuration);
+
+    h.LoadScene("Main");
+    ASSERT_NE(Companion(), nullptr);
+    EXPECT_EQ(Manager::MainController(), ControllerOf("Main"));
+    EXPECT_EQ(Manager::Controllers().size(), 1u);
 }
 
 }  // namespace
