@@ -46,7 +46,12 @@ void CharacterMovementController::MoveHorizontally() {
     GameObject* target = _stickmanMoveTarget.Get();
     if (input == nullptr || target == nullptr) return;
     float x = target->transform()->localPosition().x;
-    if (input->GetIfFingerTouching()) x += input->GetHorizontalInputValue() * _moveHorizontalSpeed;
+    if (input->GetIfFingerTouching()) {
+        // std::clamp lets NaN through, so a step that is not finite is never taken.
+        const float moved = x + input->GetHorizontalInputValue() * _moveHorizontalSpeed;
+        if (std::isfinite(moved)) x = moved;
+    }
+    if (!std::isfinite(x)) x = 0.0f;
     x = std::clamp(x, -_horizontalMoveLimit, _horizontalMoveLimit);
     target->transform()->SetLocalPosition({x, 0.0f, 0.0f});
 }
