@@ -32,6 +32,35 @@ struct ErrorOnlySax final : nlohmann::json_sax<nlohmann::json> {
     }
 };
 
+}  // namespace
+
+// Brackets outside strings, counted in one pass that stops at the first one too deep: deep text
+// costs no more than reading up to that point, and nlohmann's parser (whose callbacks cannot stop
+// it) never sees it. For text that is not JSON the count may be off; the parse refuses it anyway.
+bool NestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+namespace {
+
 // Values whose magnitude is below this round to a finite float; at or above it, to infinity.
 constexpr double kFloatOverflow = 340282356779733661637539395458142568448.0;  // 2^128 - 2^103
 
@@ -111,28 +140,13 @@ bool JsonToFloat(const nlohmann::json& json, float& out, JsonError* error) {
 }  // namespace detail
 
 bool Json::Parse(std::string_view text, nlohmann::json& out, std::string* error) {
+    if (!detail::NestingWithin(text, kMaxDepth)) {
+        if (error != nullptr)
+            *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
     try {
-        // The parser itself keeps its nesting on the heap; what must not grow without bound is
-        // the value it builds. `depth` counts the containers around the one starting. Once too
-        // deep, everything after is discarded too, so nothing more is built.
-        bool tooDeep = false;
-        const nlohmann::json::parser_callback_t limit =
-            [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-                if (tooDeep) return false;
-                if ((event == nlohmann::json::parse_event_t::object_start ||
-                     event == nlohmann::json::parse_event_t::array_start) &&
-                    depth >= kMaxDepth) {
-                    tooDeep = true;
-                    return false;
-                }
-                return true;
-            };
-        nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), limit, false);
-        if (tooDeep) {
-            if (error != nullptr)
-                *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-            return false;
-        }
+        nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
         if (!parsed.is_discarded()) {
             out = std::move(parsed);
             return true;

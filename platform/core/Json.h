@@ -24,7 +24,7 @@
 // integral one keeps its ".0" so that it stays a real number. Non-finite numbers are written as
 // null, which no reader accepts.
 //
-// Every reader is bounded: text nested deeper than Json::kMaxDepth is refused while it is parsed,
+// Every reader is bounded: text nested deeper than Json::kMaxDepth is refused before it is parsed,
 // so no value in memory is deep enough for printing or freeing it to exhaust the stack, and log
 // lines quote a bad value through Excerpt or Describe, never whole.
 #include <array>
@@ -168,6 +168,8 @@ bool JsonToDouble(const nlohmann::json& json, double& out, JsonError* error);
 void JsonTypeError(const nlohmann::json& json, const char* expected, JsonError* error);
 void JsonPrefixField(JsonError* error, std::string_view field);
 void JsonPrefixIndex(JsonError* error, size_t index);
+// Whether no object or array in `text` lies more than `limit` deep.
+bool NestingWithin(std::string_view text, int limit);
 
 template <class T>
 nlohmann::ordered_json JsonWrite(const T& value);
@@ -374,7 +376,8 @@ public:
     static constexpr int kMaxDepth = 64;
 
     // Parses without throwing. On failure `out` is untouched and `error`, when given, says where.
-    // Text nested deeper than kMaxDepth fails as it is reached, before it is built.
+    // Text nested deeper than kMaxDepth is refused before it is parsed, by a pass that stops where
+    // the nesting first goes too deep.
     static bool Parse(std::string_view text, nlohmann::json& out, std::string* error = nullptr);
 
     // One member of an object's text, not yet read.
