@@ -92,6 +92,18 @@ void MoveAside(const fs::path& file, const std::string& reason, PrefsLog& log) {
                                        " and started with empty preferences"});
 }
 
+// The instance that owns the folder moves a damaged file aside; another one only says so.
+void KeepAsideWhole(const fs::path& file, const std::string& reason, bool mayChange,
+                    PrefsLog& log) {
+    if (mayChange) {
+        MoveAside(file, reason, log);
+    } else {
+        log.push_back({LogType::Error, "PlayerPrefs: " + Quoted(file) + " is damaged (" + reason +
+                                           "); the instance that owns the folder keeps it aside, "
+                                           "this one starts with empty preferences"});
+    }
+}
+
 std::optional<PrefValue> ToValue(const nlohmann::json& json) {
     using J = nlohmann::json;
     if (const auto* i = json.get_ptr<const J::number_integer_t*>()) {
@@ -139,7 +151,7 @@ PrefsRead ReadPrefsFile(const fs::path& file, bool mayChange, PrefsLog& log) {
                                                "defaults without saving over it"});
             return result;
         case TextFileRead::Status::TooLarge:
-            if (mayChange) MoveAside(file, read.reason, log);
+            KeepAsideWhole(file, read.reason, mayChange, log);
             return result;
         case TextFileRead::Status::Read:
             break;
@@ -149,7 +161,7 @@ PrefsRead ReadPrefsFile(const fs::path& file, bool mayChange, PrefsLog& log) {
     std::string why;
     if (!Json::SplitObject(read.text, members, &why)) {
         if (read.text.empty()) why = "it is empty";
-        if (mayChange) MoveAside(file, why, log);
+        KeepAsideWhole(file, why, mayChange, log);
         return result;
     }
     std::string aside = "{";

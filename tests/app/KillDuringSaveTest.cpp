@@ -4,8 +4,10 @@
 // one counter everywhere and saves every frame.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,19 +34,25 @@ struct Child {
     int out = -1;  // its standard output
 };
 
+// posix_spawn rather than fork: copying the page tables of a sanitized test process costs tens of
+// milliseconds a start.
 Child Start(const fs::path& dataDir) {
     int fds[2];
-    if (::pipe(fds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execl(SAVE_STRESS_BINARY, SAVE_STRESS_BINARY, dataDir.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    std::string program = SAVE_STRESS_BINARY;
+    std::string folder = dataDir.string();
+    char* argv[] = {program.data(), folder.data(), nullptr};
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
+    if (failed != 0) {
+        ::close(fds[0]);
+        return {};
+    }
     return {pid, fds[0]};
 }
 
