@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     std::optional<float> dt;
     std::optional<uint32_t> seed;
     std::string dataDir;
+    std::string assetDir;
     bool dev = false;
     std::string inputScript;
     std::string windowSize = "720x1280";
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed of the game's random source");
     cli.add_option("--data-dir", dataDir,
                    "Folder for saved data (default: $XDG_DATA_HOME/stickfolk)");
+    cli.add_option("--assets", assetDir,
+                   "Folder of data assets holding LevelData and LevelThemeData (default: the "
+                   "game's own)");
     cli.add_flag("--dev", dev, "Development build: debug tools and checks on");
     cli.add_option("--input-script", inputScript,
                    "Play timed input from a JSON file (format: platform/automation/InputScript.h)");
@@ -116,6 +120,7 @@ int main(int argc, char** argv) {
     Engine::Options options;
     options.seed = seed;
     options.dataDir = dataDir;
+    options.assetRoot = assetDir;
     if (dev) options.developmentBuild = true;
     Engine::Boot(backend, options);
     if (!headless) window.AttachDevices();

@@ -54,7 +54,12 @@ void CharacterMovementController::MoveHorizontally() {
     if (input == nullptr) return;
     Transform* target = _stickmanMoveTarget->transform();
     float x = target->localPosition().x;
-    if (input->GetIfFingerTouching()) x += input->GetHorizontalInputValue() * _moveHorizontalSpeed;
+    if (input->GetIfFingerTouching()) {
+        // std::clamp lets NaN through, so a step that is not finite is never taken.
+        const float moved = x + input->GetHorizontalInputValue() * _moveHorizontalSpeed;
+        if (std::isfinite(moved)) x = moved;
+    }
+    if (!std::isfinite(x)) x = 0.0f;
     x = std::clamp(x, -_horizontalMoveLimit, _horizontalMoveLimit);
     target->SetLocalPosition({x, 0.0f, 0.0f});
 }

@@ -1,5 +1,7 @@
 #include "game/crowd/InputManager.h"
 
+#include <cmath>
+
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
@@ -36,8 +38,13 @@ void InputManager::OnFingerUpdate(const Finger& finger) {
     if (OverInterface(finger)) return;
     const float width = static_cast<float>(Screen::width());
     const Vector2 delta = finger.screenDelta();
-    _horizontalInputValue = delta.x / width * 10.0f;
-    _verticleInputValue = delta.y / width * 10.0f;
+    // Finite positions far apart still make an infinite delta: such a frame steers nothing.
+    const auto value = [width](float moved) {
+        const float v = moved / width * 10.0f;
+        return std::isfinite(v) ? v : 0.0f;
+    };
+    _horizontalInputValue = value(delta.x);
+    _verticleInputValue = value(delta.y);
 }
 
 void InputManager::OnFingerUp(const Finger&) {

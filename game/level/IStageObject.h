@@ -21,14 +21,14 @@ public:
     virtual void ExportData(std::string& ID, std::string& data) = 0;
 
     // For ImportData: reads `data` into `record`. A record that does not read is logged with the
-    // object's identifier and the text, and `record` keeps what it held, so the object stays at its
-    // template's values instead of taking half a record.
+    // object's identifier and the start of the text, and `record` keeps what it held, so the object
+    // stays at its template's values instead of taking half a record.
     template <class Record>
     static bool ReadRecord(std::string_view objectID, std::string_view data, Record& record) {
         std::string why;
         if (Json::FromJson(data, record, &why)) return true;
-        Debug::LogError("Stage object '" + std::string(objectID) + "': its record '" +
-                        std::string(data) + "' does not read (" + why +
+        Debug::LogError("Stage object '" + std::string(objectID) + "': its record " +
+                        Json::Excerpt(data) + " does not read (" + why +
                         "); it keeps its template's values");
         return false;
     }

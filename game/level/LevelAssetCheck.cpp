@@ -1,10 +1,8 @@
 #include "game/level/LevelAssetCheck.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "game/level/LevelTemplates.h"
 #include "game/level/StageData.h"
@@ -13,6 +11,7 @@
 #include "game/session/GameConstants.h"
 #include "platform/core/Json.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TextFile.h"
 
 namespace {
 
@@ -43,14 +42,6 @@ std::optional<int> NumberedName(const std::string& name, std::string_view prefix
         return std::nullopt;
     }
     return std::stoi(digits);
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string_view VectorComponents(RecordFieldType type) {
@@ -157,9 +148,10 @@ void LevelAssetCheck::CheckFiles(const std::filesystem::path& assetRoot, std::st
         }
         return;
     }
+    // Everything but folders: a FIFO or a device under an asset's name is reported, not read.
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (entry.is_regular_file(ec)) files.push_back(entry.path());
+        if (!entry.is_directory(ec)) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
 
@@ -175,16 +167,17 @@ void LevelAssetCheck::CheckFiles(const std::filesystem::path& assetRoot, std::st
             continue;
         }
         hasStageZero = hasStageZero || *number == 0;
-        const std::optional<std::string> text = ReadFile(path);
+        // Read the way the game reads assets, so that what it would refuse is reported.
+        const TextFileRead read = TextFile::Read(path.string(), Resources::kMaxAssetBytes);
         ++_filesChecked;
-        if (!text) {
-            Problem(file, "", "cannot be read");
+        if (!read.ok()) {
+            Problem(file, "", "cannot be read (" + read.reason + "); the game would not read it");
             continue;
         }
         if (stages) {
-            CheckStageText(*text, file);
+            CheckStageText(read.text, file);
         } else {
-            CheckThemeText(*text, file);
+            CheckThemeText(read.text, file);
         }
     }
     if (stages && !hasStageZero) {

@@ -2,8 +2,9 @@
 // Checks the level's data assets before they ship: every stage asset under "LevelData" and every
 // theme asset under "LevelThemeData" of an asset folder.
 //
-// A problem is something that builds wrongly or not at all: a file that is not JSON or does not
-// read as its kind of asset, a name the game never loads, a template path or stage-object
+// A problem is something that builds wrongly or not at all: a file the game would not read (no
+// regular file, too large), a file that is not JSON or does not read as its kind of asset (a stage
+// beyond the caps included), a name the game never loads, a template path or stage-object
 // identifier nobody knows, an object record that does not read, a negative length. A note builds
 // fine but deserves a look: a catalogued stage object whose template is not registered yet (the
 // builder skips it), or a record not written the way ExportData writes it. Stages are read with

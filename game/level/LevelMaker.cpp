@@ -12,6 +12,7 @@
 #include "game/session/PlaySceneController.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/gameplay/SplineFollower.h"
@@ -223,8 +224,8 @@ void LevelMaker::GenerateLevelObject() {
         try {
             stageObject->ImportData(entry.ObjectData);
         } catch (const std::exception& e) {
-            Debug::LogError("LevelMaker: '" + entry.ObjectID + "' failed to take its record '" +
-                            entry.ObjectData + "': " + e.what());
+            Debug::LogError("LevelMaker: '" + entry.ObjectID + "' failed to take its record " +
+                            Json::Excerpt(entry.ObjectData) + ": " + e.what());
         }
     }
 }

@@ -2,11 +2,11 @@
 // Turns a stage asset into the road, the end segment and the stage objects, once per scene.
 //
 // It always builds something. It uses the asset of the stage asked for when that exists and
-// reads, else stage 0's, and when stage 0 itself is missing or broken a built-in straight
-// 100-unit road with a stair end, so that a run never starts on nothing. Within an asset, bad
-// entries are logged and built safely: a road template that is unknown leaves a gap, a negative
-// length counts as 0, a missing or unusable end segment becomes the stair, and a stage object
-// whose template is not registered is skipped.
+// reads (a stage beyond StageData's caps does not), else stage 0's, and when stage 0 itself is
+// missing or broken a built-in straight 100-unit road with a stair end, so that a run never starts
+// on nothing. Within an asset, bad entries are logged and built safely: a road template that is
+// unknown leaves a gap, a negative length counts as 0, a missing or unusable end segment becomes
+// the stair, and a stage object whose template is not registered is skipped.
 //
 // Road pieces are children of the builder placed in world coordinates, laid end to end along +z
 // from the origin; the end segment is a child at the builder's local position of the road's end;

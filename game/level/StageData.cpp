@@ -1,5 +1,7 @@
 #include "game/level/StageData.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/core/Json.h"
@@ -50,13 +52,18 @@ bool RequireObject(const json& value, const std::string& path, StageDataError* e
 }
 
 template <class Entry, class ReadEntry>
-bool ReadList(const json& object, std::string_view name, std::vector<Entry>& out,
+bool ReadList(const json& object, std::string_view name, size_t maxEntries, std::vector<Entry>& out,
               StageDataError* error, ReadEntry readEntry) {
     const auto it = object.find(name);
     if (it == object.end()) return true;
     const std::string path(name);
     if (!it->is_array()) {
         return Fail(error, path, std::string("expected an array, found ") + it->type_name());
+    }
+    if (it->size() > maxEntries) {
+        return Fail(error, path,
+                    std::to_string(it->size()) + " entries, more than the " +
+                        std::to_string(maxEntries) + " a stage may have");
     }
     std::vector<Entry> entries;
     entries.reserve(it->size());
@@ -82,18 +89,35 @@ void StageData::SaveStageObjectsData(const std::vector<StageObjectData>& list) {
 bool StageData::FromJson(const json& document, StageData& out, StageDataError* error) {
     if (!RequireObject(document, "", error)) return false;
     StageData stage = out;
+    int64_t roadLength = 0;
     const bool read =
-        ReadList(document, "stageObjectsDataList", stage.stageObjectsDataList, error,
+        ReadList(document, "stageObjectsDataList", StageData::kMaxStageObjects,
+                 stage.stageObjectsDataList, error,
                  [&](const json& item, StageObjectData& entry, const std::string& at) {
                      return ReadMember(item, "ObjectID", entry.ObjectID, at, error) &&
                             ReadMember(item, "ObjectData", entry.ObjectData, at, error);
                  }) &&
-        ReadList(document, "_roadSegments", stage._roadSegments, error,
+        ReadList(document, "_roadSegments", StageData::kMaxRoadSegments, stage._roadSegments, error,
                  [&](const json& item, RoadSegment& entry, const std::string& at) {
-                     return ReadTemplatePath(item, "Segment", entry.Segment, at, error) &&
-                            ReadMember(item, "Length", entry.Length, at, error);
+                     if (!ReadTemplatePath(item, "Segment", entry.Segment, at, error) ||
+                         !ReadMember(item, "Length", entry.Length, at, error)) {
+                         return false;
+                     }
+                     if (entry.Length > StageData::kMaxRoadLength) {
+                         return Fail(error, at + ".Length",
+                                     "length " + std::to_string(entry.Length) +
+                                         ", longer than the whole road may be (" +
+                                         std::to_string(StageData::kMaxRoadLength) + ")");
+                     }
+                     roadLength += std::max(entry.Length, 0);  // the builder lays a negative as 0
+                     return true;
                  });
     if (!read) return false;
+    if (roadLength > StageData::kMaxRoadLength) {
+        return Fail(error, "_roadSegments",
+                    "a road of " + std::to_string(roadLength) + " units, longer than the " +
+                        std::to_string(StageData::kMaxRoadLength) + " a stage may have");
+    }
     if (const auto end = document.find("EndSegment"); end != document.end()) {
         EndLevelSegment& segment = stage.EndSegment;
         if (!RequireObject(*end, "EndSegment", error) ||

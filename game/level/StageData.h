@@ -5,6 +5,7 @@
 // Templates are named by resource path and resolved only when the level builder builds, so reading
 // an asset checks its shape and nothing else: a stage that names a template nobody registered still
 // reads, and the builder decides what to do with that entry.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,14 @@ struct StageDataError {
 
 class StageData {
 public:
+    // Caps on one stage. The reader refuses a stage beyond them (so the game builds stage 0 instead
+    // and stagecheck reports it): they keep building a stage within its frame budget, and every
+    // position along the road small enough for a float to step through in scenery spacing. The
+    // longest stage shipped is 260 units with a dozen objects.
+    static constexpr size_t kMaxRoadSegments = 100;
+    static constexpr int kMaxRoadLength = 5000;  // the whole road, in world units
+    static constexpr size_t kMaxStageObjects = 200;
+
     std::vector<StageObjectData> stageObjectsDataList;
     std::vector<RoadSegment> _roadSegments;
     EndLevelSegment EndSegment;
@@ -57,7 +66,8 @@ public:
     void SaveStageObjectsData(const std::vector<StageObjectData>& list);
 
     // A member that is absent keeps its default and unknown members are ignored, but a member of
-    // the wrong shape fails the whole read: `out` is then exactly as it was and `error` says where.
+    // the wrong shape, or a stage beyond the caps, fails the whole read: `out` is then exactly as
+    // it was and `error` says where.
     static bool FromJson(const nlohmann::json& json, StageData& out,
                          StageDataError* error = nullptr);
     static bool Parse(std::string_view text, StageData& out, StageDataError* error = nullptr);

@@ -7,6 +7,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 
@@ -113,7 +114,7 @@ bool ThemeDataReader::ReadColor(const nlohmann::json& value, std::string_view fi
         problems.push_back(Named(field,
                                  "expected [r, g, b, a] with whole numbers from 0 to 255, "
                                  "found " +
-                                     value.dump()));
+                                     Json::Describe(value)));
         return false;
     }
     out = {channels[0], channels[1], channels[2], channels[3]};

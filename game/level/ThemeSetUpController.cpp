@@ -1,5 +1,8 @@
 #include "game/level/ThemeSetUpController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/level/LevelMaker.h"
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
@@ -37,10 +40,11 @@ Quaternion RandomYaw() {
 }  // namespace
 
 int ThemeSetUpController::GetThemeIndex(int level) {
+    if (level < 1) return 0;  // before the subtraction, which the smallest int would overflow
     const int block = (level - 1) / GameConstants::LEVELS_PER_THEME;
     if (block >= GameConstants::MAX_THEME_DATA)
         return (block - GameConstants::MAX_THEME_DATA) % GameConstants::MAX_THEME_DATA;
-    return block < 0 ? 0 : block;
+    return block;
 }
 
 void ThemeSetUpController::SetUpTheme(int level) {
@@ -164,7 +168,9 @@ Coroutine ThemeSetUpController::Co_SetObjectAlongRoad() {
     co_await NextFrame();
     const std::shared_ptr<const ThemeData> theme = _themeData;
     float length = 0.0f;
-    if (!theme || !ReadLevelLength(length)) co_return;
+    if (!theme || !ReadLevelLength(length) || !std::isfinite(length)) co_return;
+    // No stage is longer; beyond it the rows could no longer step through a float's positions.
+    length = std::min(length, static_cast<float>(StageData::kMaxRoadLength));
     if (_xDistance == 0.0f || _xRandomDistance == 0.0f) co_return;
     if (_zDistance < ThemeData::kMinimumZDistance) {
         Debug::LogError("ThemeSetUpController: theme " + theme->name() + " spaces its scenery " +

@@ -1,5 +1,8 @@
 #include "game/session/PlaySceneController.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/InputManager.h"
 #include "game/level/LevelMaker.h"
@@ -29,6 +32,11 @@ std::string Formatted(const char* pattern, int number) {
     return text;
 }
 
+// Stored counters stop at the largest int instead of wrapping to the smallest.
+int OneMore(int counter) {
+    return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
+}
+
 }  // namespace
 
 int PlaySceneController::WrapStageNumber(int stageID) {
@@ -43,17 +51,24 @@ void PlaySceneController::OnActive(const std::any& data) {
 
     SaveManager::LoadPlayerProgress();
     _sessionData = std::make_shared<SessionData>();
-    _sessionData->StageID = SaveManager::PlayerProgressData->UnlockedLevel;
+    int stored = SaveManager::PlayerProgressData->UnlockedLevel;
+    if (stored < 1) {
+        Debug::LogWarning("PlaySceneController: the stored stage " + std::to_string(stored) +
+                          " is below 1; playing stage 1");
+        stored = 1;
+    }
+    _sessionData->StageID = stored;
 
     int level;
-    if (const int* boxed = std::any_cast<int>(&data)) {
+    const int* boxed = std::any_cast<int>(&data);
+    if (boxed != nullptr && *boxed >= 0) {
         _sessionData->StageID = *boxed;
         level = *boxed;
     } else {
         if (data.has_value()) {
             Debug::LogWarning(
-                "PlaySceneController: the scene's payload is not a stage number; playing the "
-                "stored stage");
+                "PlaySceneController: the scene's payload is not a stage number of 0 or more; "
+                "playing the stored stage");
         }
         level = WrapStageNumber(_sessionData->StageID);
     }
@@ -140,7 +155,8 @@ void PlaySceneController::LoseLevel() {
                std::to_string(_sessionData->DistanceTraveledPercent) + ", bonus units " +
                std::to_string(_rewardData->BonusUnit));
 
-    SaveManager::PlayerProgressData->TimePlayedPerLevel += 1;
+    PlayerProgress& progress = *SaveManager::PlayerProgressData;
+    progress.TimePlayedPerLevel = OneMore(std::max(progress.TimePlayedPerLevel, 1));
     SaveManager::SavePlayerProgress();
 }
 
@@ -164,7 +180,7 @@ void PlaySceneController::WinLevel(const std::shared_ptr<RewardData>& rewardData
                std::to_string(reward->BaseUnitCount) + ", units left " +
                std::to_string(reward->UnitLeft));
 
-    SaveManager::PlayerProgressData->UnlockedLevel = _sessionData->StageID + 1;
+    SaveManager::PlayerProgressData->UnlockedLevel = OneMore(_sessionData->StageID);
     SaveManager::PlayerProgressData->TimePlayedPerLevel = 1;
     SaveManager::SavePlayerProgress();
 }

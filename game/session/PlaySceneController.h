@@ -4,6 +4,10 @@
 // running time and distance, and ends the attempt exactly once with a win or a loss, opening the
 // result screen on top with this session's own RewardData, logging the result and storing the
 // player's progress.
+//
+// The stage comes from the stored progress (a stored stage below 1 plays stage 1) or from a boxed
+// stage number of 0 or more (the editor, the debug reload); a win stores the next stage and a loss
+// one more attempt, both stopping at the largest int rather than wrapping.
 #include <any>
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #include "game/session/PlayerData.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/session/SaveManager.h"
@@ -27,6 +28,11 @@ void PlayerData::UpgradeIncome() {
 }
 
 void PlayerData::ChangeCoinValue(float value) {
+    if (!std::isfinite(_coin + value)) {
+        Debug::LogWarning("PlayerData: adding " + std::to_string(value) + " coins to " +
+                          std::to_string(_coin) + " gives no finite total; the coins stay");
+        return;
+    }
     _coin += value;
     OnCoinChanged.Invoke(_coin);
     SaveManager::PlayerInventoryData->Coin = _coin;

@@ -1,5 +1,7 @@
 #include "game/session/RewardData.h"
 
+#include <cstdint>
+
 #include "game/session/GameConstants.h"
 #include "game/session/SaveManager.h"
 
@@ -17,6 +19,7 @@ float RewardData::GetStairRewardValue() const {
 
 float RewardData::GetBossRewardValue(bool isWin) const {
     if (!isWin) return _bossLoseReward;
-    const int blocks = CurrentLevel / GameConstants::LEVELS_PER_BOSS;  // toward zero
+    // In 64 bits, so that it keeps growing for every stage an int can name.
+    const int64_t blocks = CurrentLevel / GameConstants::LEVELS_PER_BOSS;  // toward zero
     return _bossWinReward + static_cast<float>(blocks * 200 - 200);
 }

@@ -2,11 +2,20 @@
 // The four saved records, held for the whole process and written to the preference store as JSON,
 // one record per key. Saving is explicit: changing a record in memory does not store it.
 //
-// A load replaces the held record with a freshly parsed one (it never merges). Stored text that is
-// missing or empty keeps the record as it is. Stored text that does not parse, or has a field of
-// the wrong type, also keeps it and logs an error naming the key; the damaged text stays in the
-// store until that record is next saved, so nothing is lost by reading it. A field missing from
-// otherwise valid text takes its default.
+// Each record lives under its own fixed key (its key field's default), whatever its key field was
+// set to or read as; a save sets the field back to that key.
+//
+// A load replaces the held record with a freshly read one (it never merges). Stored text that is
+// missing or empty keeps the record as it is. Otherwise every member that reads is taken (a
+// whole-number real reads into an integer field), and a member missing from the text takes its
+// default. When anything in the text does not read (a member of the wrong form, a key field
+// naming another key, text that is no record at all, which keeps the record in memory), an error
+// is logged quoting the start of the text, the text is copied aside next to the store
+// (PlayerPrefs::KeepAside), and only then is the record as read saved over it. When no copy can be
+// made, the damaged text stays stored until the record is next saved.
+//
+// A save never writes a number that is not finite: such a member keeps its stored value (else its
+// default), with an error.
 #include <memory>
 
 #include "game/session/PlayerInventory.h"

@@ -1,8 +1,9 @@
 #include "platform/automation/InputScript.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <limits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Json.h"
 #include "platform/core/Screen.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
@@ -21,7 +23,7 @@
 namespace {
 
 // Scripts are small; anything this large is not one, and reading it whole would only hurt.
-constexpr std::uintmax_t kMaximumScriptBytes = 16u * 1024u * 1024u;
+constexpr size_t kMaximumScriptBytes = size_t{16} << 20;
 
 struct TypeName {
     std::string_view name;
@@ -93,8 +95,11 @@ std::string ReadEntry(const nlohmann::json& item, InputScript::Entry& entry) {
         if (hasPixel && hasFraction)
             return std::string("gives both \"") + pixel + "\" and \"" + fraction + "\"";
         const auto& v = item[hasPixel ? pixel : fraction];
-        if (!v.is_number() || !std::isfinite(v.get<double>()))
-            return std::string("needs \"") + (hasPixel ? pixel : fraction) + "\" to be a number";
+        // A finite double beyond a float's range would become an infinite position.
+        if (!v.is_number() ||
+            !(std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max())))
+            return std::string("needs \"") + (hasPixel ? pixel : fraction) +
+                   "\" to be a number a float can hold";
         entry.position[axis] = static_cast<float>(v.get<double>());
         (axis == 0 ? entry.fractionX : entry.fractionY) = hasFraction;
         ++axes;
@@ -271,24 +276,12 @@ bool InputScript::Parse(std::string_view text, const std::string& source,
 
 bool InputScript::Load(const std::string& file, std::vector<Entry>& entries) {
     const std::string where = "Input script " + Quote(file) + ": ";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Debug::LogError(where + "cannot be opened; nothing is played.");
+    const TextFileRead read = TextFile::Read(file, kMaximumScriptBytes);
+    if (!read.ok()) {
+        Debug::LogError(where + "cannot be read (" + read.reason + "); nothing is played.");
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > kMaximumScriptBytes) {
-        Debug::LogError(where + "cannot be read or is larger than 16 MB; nothing is played.");
-        return false;
-    }
-    in.seekg(0, std::ios::beg);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in.read(text.data(), size)) {
-        Debug::LogError(where + "cannot be read; nothing is played.");
-        return false;
-    }
-    return Parse(text, file, entries);
+    return Parse(read.text, file, entries);
 }
 
 bool InputScript::Play(const std::string& file) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Backend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/core/internal/EngineCore.h"
 
 Event<const std::string&, const std::string&, LogType> Application::logMessageReceived;
@@ -162,6 +163,7 @@ void Application::SetSystemCopyBuffer(std::string text) {
 void Application::Quit(int exitCode) {
     A().quitRequested = true;
     A().exitCode = exitCode;
+    PlayerPrefs::Save();
 }
 
 bool Application::quitRequested() {
@@ -171,9 +173,12 @@ int Application::exitCode() {
     return A().exitCode;
 }
 
+// A phone may end an app it has sent to the background without another word, so whatever the
+// components saved on the way out is written at once.
 void Application::NotifyPause(bool paused) {
     detail::EngineCore::ForEachLiveComponent(
         [paused](Component* c) { c->OnApplicationPause(paused); });
+    if (paused) PlayerPrefs::Save();
 }
 
 void Application::NotifyFocus(bool focused) {
@@ -181,6 +186,7 @@ void Application::NotifyFocus(bool focused) {
     detail::EngineCore::ForEachLiveComponent(
         [focused](Component* c) { c->OnApplicationFocus(focused); });
     focusChanged.Invoke(focused);
+    if (!focused) PlayerPrefs::Save();
 }
 
 int Application::targetFrameRate() {

@@ -44,13 +44,14 @@ public:
     static std::string systemCopyBuffer();
     static void SetSystemCopyBuffer(std::string text);
 
-    // Asks the main loop to stop after this frame; raises `quitting` once and saves the
-    // preferences.
+    // Asks the main loop to stop after this frame and writes the preferences now; shutting down
+    // raises `quitting` once and writes them again.
     static void Quit(int exitCode = 0);
     static bool quitRequested();
     static int exitCode();
 
-    // Raised by the backend (or a test) when the app goes to the background or comes back.
+    // Raised by the backend (or a test) when the app goes to the background or comes back. Going
+    // to the background and losing focus write the preferences once the components have heard.
     static void NotifyPause(bool paused);
     static void NotifyFocus(bool focused);
 

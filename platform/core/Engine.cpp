@@ -54,6 +54,8 @@ Backend& Engine::backend() {
 
 void Engine::Frame(float unscaledDeltaSeconds) {
     detail::EngineCore::Frame(unscaledDeltaSeconds);
+    // What was saved during the frame reaches the disk now, before a crash or a kill could lose it.
+    PlayerPrefs::Save();
 }
 
 uint64_t Engine::bootGeneration() {

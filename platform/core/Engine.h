@@ -5,7 +5,7 @@
 //   input -> fixed steps (each: Start of new components, FixedUpdate, physics systems with their
 //   contact callbacks, routines waiting for the fixed step) -> Start of new components -> Update
 //   -> routines -> after-update systems (tweens) -> LateUpdate -> deferred destroys -> pending
-//   scene loads and unloads -> render.
+//   scene loads and unloads -> render -> the preferences written when they changed.
 // Fixed steps consume scaled time in steps of Time::fixedDeltaTime, at most
 // Time::kMaximumFixedStepsPerFrame a frame; a frame advances game time by at most
 // Time::maximumDeltaTime.
@@ -34,6 +34,7 @@ public:
     static bool isRunning();
     static Backend& backend();
 
+    // One frame; at its end the preferences are written when anything in them changed.
     static void Frame(float unscaledDeltaSeconds);
 
     // Counts boots: a boot's identity for things kept outside the engine (a routine's owner

@@ -1,5 +1,6 @@
 #include "platform/core/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -30,6 +31,35 @@ struct ErrorOnlySax final : nlohmann::json_sax<nlohmann::json> {
         return false;
     }
 };
+
+}  // namespace
+
+// Brackets outside strings, counted in one pass that stops at the first one too deep: deep text
+// costs no more than reading up to that point, and nlohmann's parser (whose callbacks cannot stop
+// it) never sees it. For text that is not JSON the count may be off; the parse refuses it anyway.
+bool NestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+namespace {
 
 // Values whose magnitude is below this round to a finite float; at or above it, to infinity.
 constexpr double kFloatOverflow = 340282356779733661637539395458142568448.0;  // 2^128 - 2^103
@@ -110,6 +140,11 @@ bool JsonToFloat(const nlohmann::json& json, float& out, JsonError* error) {
 }  // namespace detail
 
 bool Json::Parse(std::string_view text, nlohmann::json& out, std::string* error) {
+    if (!detail::NestingWithin(text, kMaxDepth)) {
+        if (error != nullptr)
+            *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
     try {
         nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
         if (!parsed.is_discarded()) {
@@ -141,4 +176,124 @@ std::string Json::Dump(const nlohmann::json& value, int indent) {
     } catch (const std::exception&) {
         return "null";
     }
+}
+
+namespace {
+
+bool IsJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+size_t SkipJsonSpace(std::string_view text, size_t at) {
+    while (at < text.size() && IsJsonSpace(text[at]))
+        ++at;
+    return at;
+}
+
+// One past the closing quote of the string whose opening quote is at `at`; npos when unterminated.
+size_t StringEnd(std::string_view text, size_t at) {
+    for (++at; at < text.size(); ++at) {
+        if (text[at] == '\\') {
+            ++at;
+        } else if (text[at] == '"') {
+            return at + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// One past the value starting at `at`: a string, a container up to its matching close (counted,
+// strings skipped, kinds not matched: the value's own parse checks that), or a bare word (number,
+// true, false, null) up to the next delimiter. npos when it never ends.
+size_t ValueEnd(std::string_view text, size_t at) {
+    const char first = text[at];
+    if (first == '"') return StringEnd(text, at);
+    if (first == '{' || first == '[') {
+        size_t depth = 0;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (c == '"') {
+                const size_t end = StringEnd(text, at);
+                if (end == std::string_view::npos) return end;
+                at = end - 1;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if ((c == '}' || c == ']') && --depth == 0) {
+                return at + 1;
+            }
+        }
+        return std::string_view::npos;
+    }
+    size_t end = at;
+    while (end < text.size() && text[end] != ',' && text[end] != '}' && text[end] != ']' &&
+           text[end] != ':' && !IsJsonSpace(text[end]))
+        ++end;
+    return end == at ? std::string_view::npos : end;
+}
+
+}  // namespace
+
+bool Json::SplitObject(std::string_view text, std::vector<Member>& members, std::string* error) {
+    const auto fail = [error](size_t at, const char* what) {
+        if (error != nullptr) *error = std::string(what) + " at byte " + std::to_string(at);
+        return false;
+    };
+    std::vector<Member> found;
+    size_t at = SkipJsonSpace(text, 0);
+    if (at >= text.size() || text[at] != '{') return fail(at, "not a JSON object");
+    at = SkipJsonSpace(text, at + 1);
+    if (at < text.size() && text[at] == '}') {
+        ++at;
+    } else {
+        for (;;) {
+            if (at >= text.size() || text[at] != '"') return fail(at, "expected a member name");
+            const size_t keyEnd = StringEnd(text, at);
+            if (keyEnd == std::string_view::npos) return fail(at, "unterminated member name");
+            Member member;
+            member.keyText = text.substr(at, keyEnd - at);
+            nlohmann::json key;
+            member.keyRead = Parse(member.keyText, key) && key.is_string();
+            if (member.keyRead) member.key = key.get<std::string>();
+            at = SkipJsonSpace(text, keyEnd);
+            if (at >= text.size() || text[at] != ':') return fail(at, "expected ':'");
+            at = SkipJsonSpace(text, at + 1);
+            const size_t valueEnd = at < text.size() ? ValueEnd(text, at) : std::string_view::npos;
+            if (valueEnd == std::string_view::npos) return fail(at, "a value that never ends");
+            member.valueText = text.substr(at, valueEnd - at);
+            found.push_back(std::move(member));
+            at = SkipJsonSpace(text, valueEnd);
+            if (at < text.size() && text[at] == ',') {
+                at = SkipJsonSpace(text, at + 1);
+                continue;
+            }
+            if (at < text.size() && text[at] == '}') {
+                ++at;
+                break;
+            }
+            return fail(at, "expected ',' or '}'");
+        }
+    }
+    if (SkipJsonSpace(text, at) != text.size()) return fail(at, "text after the object");
+    members = std::move(found);
+    return true;
+}
+
+std::string Json::Excerpt(std::string_view text, size_t limit) {
+    std::string out = "'";
+    const size_t shown = std::min(text.size(), limit);
+    for (size_t i = 0; i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+    }
+    out += "'";
+    if (shown < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+std::string Json::Describe(const nlohmann::json& value) {
+    if (value.is_object()) return "an object of " + std::to_string(value.size()) + " members";
+    if (value.is_array()) return "an array of " + std::to_string(value.size()) + " items";
+    if (const auto* text = value.get_ptr<const nlohmann::json::string_t*>())
+        return "the string " + Excerpt(*text);
+    return Dump(value);
 }

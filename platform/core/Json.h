@@ -23,9 +23,15 @@
 // A float is written as the shortest text that reads back as the same float ("0.1", "12.5"), and an
 // integral one keeps its ".0" so that it stays a real number. Non-finite numbers are written as
 // null, which no reader accepts.
+//
+// Every reader is bounded: text nested deeper than Json::kMaxDepth is refused before it is parsed,
+// so no value in memory is deep enough for printing or freeing it to exhaust the stack, and log
+// lines quote a bad value through Excerpt or Describe, never whole.
 #include <array>
+#include <cmath>
 #include <concepts>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -162,6 +168,8 @@ bool JsonToDouble(const nlohmann::json& json, double& out, JsonError* error);
 void JsonTypeError(const nlohmann::json& json, const char* expected, JsonError* error);
 void JsonPrefixField(JsonError* error, std::string_view field);
 void JsonPrefixIndex(JsonError* error, size_t index);
+// Whether no object or array in `text` lies more than `limit` deep.
+bool NestingWithin(std::string_view text, int limit);
 
 template <class T>
 nlohmann::ordered_json JsonWrite(const T& value);
@@ -195,6 +203,33 @@ bool JsonReadMember(const nlohmann::json& object, std::string_view name, T& out,
     if (it == object.end()) return true;
     if (JsonRead(*it, out, error)) return true;
     JsonPrefixField(error, name);
+    return false;
+}
+
+// Reads one member of a stored record on its own: on failure the field keeps its value. A real
+// with no fractional part reads into an integer field, since hand-edited or foreign text writes
+// 7.0 for 7.
+template <class T>
+bool JsonReadFieldLeniently(const nlohmann::json& json, T& out) {
+    T copy = out;
+    if (JsonRead(json, copy, nullptr)) {
+        out = std::move(copy);
+        return true;
+    }
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (const auto* f = json.get_ptr<const nlohmann::json::number_float_t*>()) {
+            double whole = 0.0;
+            // [-2^digits, 2^digits) for signed types, [0, 2^digits) for unsigned: exact in a
+            // double, so the cast below is always in range.
+            const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            const double lowest = std::is_signed_v<T> ? -limit : 0.0;
+            if (std::isfinite(*f) && std::modf(*f, &whole) == 0.0 && whole >= lowest &&
+                whole < limit) {
+                out = static_cast<T>(whole);
+                return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -336,8 +371,36 @@ bool JsonRead(const nlohmann::json& json, T& out, JsonError* error) {
 
 class Json {
 public:
+    // Objects and arrays nested deeper than this are refused by Parse. Nothing the game stores or
+    // ships comes near it.
+    static constexpr int kMaxDepth = 64;
+
     // Parses without throwing. On failure `out` is untouched and `error`, when given, says where.
+    // Text nested deeper than kMaxDepth is refused before it is parsed, by a pass that stops where
+    // the nesting first goes too deep.
     static bool Parse(std::string_view text, nlohmann::json& out, std::string* error = nullptr);
+
+    // One member of an object's text, not yet read.
+    struct Member {
+        std::string key;             // the decoded name; empty when keyRead is false
+        std::string_view keyText;    // the name as written, quotes included
+        std::string_view valueText;  // the value as written
+        bool keyRead = false;        // the name is a valid JSON string
+    };
+    // Splits the text of one JSON object into its members without reading their values, so that a
+    // reader keeps every member that reads and sets aside only those that do not (a number too
+    // large for a double fails nlohmann's parse of the whole text). It checks the object's own
+    // frame (braces, names, colons, commas) and skips over strings and nested brackets; values
+    // are checked when they are parsed. False, with `error`, when the text is not one object.
+    static bool SplitObject(std::string_view text, std::vector<Member>& members,
+                            std::string* error = nullptr);
+
+    // For log lines: `text` quoted, cut to `limit` characters with the full size said, bytes
+    // outside printable ASCII shown as '?'.
+    static std::string Excerpt(std::string_view text, size_t limit = 60);
+    // For log lines: a value in a few words. Numbers, booleans and null as written, strings through
+    // Excerpt, objects and arrays by their size only, never printed.
+    static std::string Describe(const nlohmann::json& value);
 
     // Compact unless an indent is given. Invalid UTF-8 in strings comes out as U+FFFD instead of
     // failing the whole document.
@@ -373,6 +436,32 @@ public:
             return false;
         }
         out = std::move(copy);
+        return true;
+    }
+
+    // Reads a record member by member, for stored records, where one damaged member must cost only
+    // itself: every member that reads is taken (a whole-number real into an integer field), every
+    // member present that does not is named in `unread` and keeps the record's value. False (and
+    // `out` untouched) when `json` is not an object.
+    template <class T>
+    requires detail::JsonRecord<T>
+    static bool ReadEachField(const nlohmann::json& json, T& out,
+                              std::vector<std::string>& unread) {
+        if (!json.is_object()) return false;
+        auto fields = detail::JsonRecordAccess::Fields(out);
+        constexpr auto& names = detail::kJsonFieldNames<T>;
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            (
+                [&] {
+                    const auto it = json.find(names[I]);
+                    if (it != json.end() &&
+                        !detail::JsonReadFieldLeniently(*it, std::get<I>(fields))) {
+                        unread.emplace_back(names[I]);
+                    }
+                }(),
+                ...);
+        }
+        (std::make_index_sequence<detail::kJsonFieldCount<T>>{});
         return true;
     }
 

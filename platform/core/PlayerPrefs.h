@@ -1,11 +1,24 @@
 #pragma once
 // Small named values that survive the app: settings, progress counters, flags.
 //
-// The store is loaded lazily from prefs.json in Application::persistentDataPath() and written back
-// only by Save. Save replaces the file atomically (temporary file in the same folder, fsync,
-// rename), so a crash leaves either the old file or the new one. A file that cannot be read back as
-// ours is moved aside to prefs.json.damaged-<UTC time>, never overwritten, and the store starts
-// empty. Values keep their type: asking for a key as another type answers the default.
+// The store lives in prefs.json in Application::persistentDataPath(), loaded on first use. What it
+// guarantees:
+//   - Nothing readable is lost. Every member of the file that reads as an int, float or string is
+//     kept; members that do not are copied together into a dated file next to it
+//     (prefs.json.damaged-<UTC time>) with an error line, and leave prefs.json with the next write.
+//     A file that was read and is no JSON object at all, or is larger than a store can be, is
+//     renamed to such a file whole and the store starts empty. A file that cannot be read (a
+//     FIFO, a device, a folder, no permission) is never touched: the game runs on defaults and
+//     does not save over it.
+//   - Reading is bounded: only a regular file is read, up to a size cap, with the JSON depth cap.
+//   - Writes are atomic (a temporary file of this process in the same folder, fsync, rename, fsync
+//     of the folder), so a crash or a kill leaves the old file or the new one. The engine writes
+//     at the end of every frame in which something changed, and at pause, focus loss and quit; a
+//     write that fails keeps everything in memory, is logged once per run of failures, and is
+//     tried again by every later Save.
+//   - One data folder, one instance: the store holds a lock (flock) on a file in the folder while
+//     it is loaded. A second instance says so in one line, reads the store, and never writes.
+// Values keep their type: asking for a key as another type answers the default.
 #include <string>
 #include <string_view>
 
@@ -24,11 +37,21 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Writes the store when it changed since it was loaded or last saved. A failed write is logged
-    // and keeps everything in memory, so the next Save tries again.
-    static void Save();
+    // For a reader that found a stored value damaged and means to replace it: copies the key's
+    // value into a dated file next to prefs.json (a store of that one key) and logs an error with
+    // the key, `reason` and the copy. False, with the reason logged, when no copy was made (the
+    // copy could not be written, or this instance does not write to the data folder); the caller
+    // must then leave the value as it is. False without a word for a missing key.
+    static bool KeepAside(std::string_view key, std::string_view reason);
 
-    // Forgets the store without saving; the next call loads again from the data folder of that
-    // time. For tests and engine boot.
+    // Writes the store when it changed since it was loaded or last written. A failed write is
+    // logged (once per run of failures) and keeps everything in memory, so the next Save tries
+    // again.
+    static void Save();
+    // Whether this instance writes the store at all (see above: the lock, an unreadable file).
+    static bool isSaving();
+
+    // Forgets the store without saving and lets go of the data folder; the next call loads again
+    // from the data folder of that time. For tests and engine boot.
     static void Reset();
 };

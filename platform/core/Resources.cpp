@@ -1,11 +1,11 @@
 #include "platform/core/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Json.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/internal/EngineCore.h"
 
 #ifndef STICKFOLK_ASSET_DIR
@@ -98,24 +98,23 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
                         searchedRoots());
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        Debug::LogError("Could not read " + file->string());
+    TextFileRead read = TextFile::Read(file->string(), kMaxAssetBytes);
+    if (!read.ok()) {
+        Debug::LogError("Could not read the asset " + file->string() + " (" + read.reason + ")");
         return std::nullopt;
     }
-    return text.str();
+    return std::move(read.text);
 }
 
 bool Resources::LoadJson(std::string_view path, nlohmann::json& out) {
     const auto text = LoadText(path);
     if (!text) return false;
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded()) {
-        Debug::LogError(
-            "The asset '" + std::string(path) + "' is not valid JSON (" +
-            (std::filesystem::path(S().assetRoot) / (std::string(path) + ".json")).string() + ")");
+    nlohmann::json parsed;
+    std::string why;
+    if (!Json::Parse(*text, parsed, &why)) {
+        const auto file = AssetFile(path);
+        Debug::LogError("The asset '" + std::string(path) + "' is not valid JSON (" +
+                        (file ? file->string() : std::string(path)) + ": " + why + ")");
         return false;
     }
     out = std::move(parsed);

@@ -7,6 +7,7 @@
 // read by path without extension ("LevelData/StageData_Lv_3" reads LevelData/StageData_Lv_3.json).
 // Files are looked up in the asset folder first and then in the generated asset folder, where the
 // build writes what it makes (the sound effects); a file in the asset folder wins.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,11 +34,15 @@ public:
         return root != nullptr ? root->GetComponent<T>() : nullptr;
     }
 
+    // Data assets are small; a file larger than this is not one and is refused.
+    static constexpr size_t kMaxAssetBytes = size_t{4} << 20;
+
     // The text of a data asset (.json, else .txt); nothing, with an error logged, when it does not
-    // exist or the path tries to leave the asset folder.
+    // exist, is no regular file or is larger than kMaxAssetBytes, or the path tries to leave the
+    // asset folder.
     static std::optional<std::string> LoadText(std::string_view path);
-    // A data asset parsed as JSON; false, with an error logged naming the file, when it is missing
-    // or does not parse.
+    // A data asset parsed as JSON (Json::Parse, so with its depth cap); false, with an error logged
+    // naming the file, when it is missing or does not parse.
     static bool LoadJson(std::string_view path, nlohmann::json& out);
     // Whether a data asset exists, without logging.
     static bool Exists(std::string_view path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -290,21 +291,40 @@ Event<const Finger&>& Input::onFingerUp() {
     return detail::EventOrSpare(&InputState::onUp_);
 }
 
+namespace {
+
+// A position that is not finite would make every delta and everything steered by it NaN.
+bool FinitePosition(const char* what, int id, Vector2 screenPosition) {
+    if (std::isfinite(screenPosition.x) && std::isfinite(screenPosition.y)) return true;
+    Debug::LogWarning(std::string("Input: a ") + what + " for pointer " + std::to_string(id) +
+                      " at a position that is not finite is dropped.");
+    return false;
+}
+
+}  // namespace
+
 void Input::InjectPointerDown(int id, Vector2 screenPosition) {
     if (id < 0) {
         Debug::LogWarning("Input: pointer ids start at 0; a down for pointer " +
                           std::to_string(id) + " is dropped.");
         return;
     }
+    if (!FinitePosition("down", id, screenPosition)) return;
     detail::InjectWithState({detail::Injection::Kind::Down, id, screenPosition});
 }
 void Input::InjectPointerMove(int id, Vector2 screenPosition) {
+    if (!FinitePosition("move", id, screenPosition)) return;
     detail::InjectWithState({detail::Injection::Kind::Move, id, screenPosition});
 }
 void Input::InjectPointerUp(int id) {
     detail::InjectWithState({detail::Injection::Kind::UpHere, id});
 }
 void Input::InjectPointerUp(int id, Vector2 screenPosition) {
+    // Lifted where it is, rather than left down for good.
+    if (!FinitePosition("up", id, screenPosition)) {
+        InjectPointerUp(id);
+        return;
+    }
     detail::InjectWithState({detail::Injection::Kind::Up, id, screenPosition});
 }
 void Input::InjectKeyDown(KeyCode key) {

@@ -74,7 +74,8 @@ public:
     static Event<const Finger&>& onFingerUp();
 
     // For backends and tests. A down for a pointer already down moves it; a move or up for a
-    // pointer that is not down is dropped; a key pressed while held is a repeat and is dropped.
+    // pointer that is not down is dropped; a key pressed while held is a repeat and is dropped. A
+    // position that is not finite is refused with a warning (an up then lifts where it is).
     static void InjectPointerDown(int id, Vector2 screenPosition);
     static void InjectPointerMove(int id, Vector2 screenPosition);
     static void InjectPointerUp(int id);  // where it is

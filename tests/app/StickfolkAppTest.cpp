@@ -69,8 +69,8 @@ TEST(StickfolkApp, OpensThePlaySceneOnTheStoredStageAndATapStartsTheRun) {
 TEST(StickfolkApp, HelpListsTheOptionsAndBadOptionsFail) {
     const GameRun help = RunGame("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option :
-         {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--dev", "--input-script"}) {
+    for (const char* option : {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--assets",
+                               "--dev", "--input-script"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     EXPECT_NE(RunGame("--frames -3").exitCode, 0);

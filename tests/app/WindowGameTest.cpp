@@ -104,7 +104,9 @@ protected:
         ASSERT_EQ(Shell("command -v xvfb-run").exitCode, 0)
             << "xvfb-run is missing: run ./scripts/setup";
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("stickfolk-window-" + std::string(info->name()));
+        // The process id too: other checkouts on the machine run the same tests at the same time.
+        dir_ = fs::temp_directory_path() /
+               ("stickfolk-window-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/crowd/InputManager.h"
 #include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
@@ -87,6 +90,28 @@ TEST_F(CharacterMovementControllerTest, AFarDragHoldsTheTargetAtTheLimitAndTheCr
     // The camera point shifts only by what lies beyond one unit inside the limit.
     h.Step(30, kFrame);
     EXPECT_EQ(camera->localPosition(), Vector3(1.0f, 0.0f, 0.0f));
+}
+
+// Positions from outside that are not finite, or so far apart that their difference is not, never
+// make the crowd's place NaN: the lateral limit holds whatever comes in.
+TEST_F(CharacterMovementControllerTest, NoPositionFromOutsideMakesTheCrowdLeaveTheRoad) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kBig = std::numeric_limits<float>::max();
+    Input::InjectPointerDown(0, {540.0f, 600.0f});
+    h.Step(1, kFrame);
+    for (const Vector2 at :
+         {Vector2(kInf, 600.0f), Vector2(std::nanf(""), 600.0f), Vector2(kBig, 600.0f),
+          Vector2(-kBig, 600.0f), Vector2(kBig, kBig), Vector2(600.0f, -kInf)}) {
+        Input::InjectPointerMove(0, at);
+        h.Step(1, kFrame);
+        const float x = target->localPosition().x;
+        EXPECT_TRUE(std::isfinite(x) && std::fabs(x) <= 5.0f) << at.x << " gives " << x;
+        EXPECT_TRUE(std::isfinite(stickmen->localPosition().x));
+        EXPECT_TRUE(std::isfinite(input->GetHorizontalInputValue()));
+    }
+    Input::InjectPointerUp(0, {kInf, kInf});
+    h.Step(2, kFrame);
+    EXPECT_FALSE(input->GetIfFingerTouching()) << "lifted where it was";
 }
 
 TEST_F(CharacterMovementControllerTest, LiftingTheFingerLeavesTheCrowdWhereItIs) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -193,6 +194,40 @@ TEST_F(PlaySceneControllerTest, ALossAtABossStageReportsBossAndCountsTheAttempt)
     }
 }
 
+// Stored stages below 1 play stage 1; counters at the largest int stay there.
+TEST_F(PlaySceneControllerTest, StoredCountersNeverWrapAndNoStageBelowOneIsPlayed) {
+    for (int stored : {0, -5, INT_MIN}) {
+        SCOPED_TRACE(stored);
+        PlaySceneController* session = Open(stored);
+        ASSERT_NE(session, nullptr);
+        EXPECT_EQ(session->GetSessionData()->StageID, 1);
+        EXPECT_EQ(session->GetLevelMakerController()->BuiltStageAsset(), 1);
+        EXPECT_EQ(session->GetThemeController()->themeIndex(), 0);
+        EXPECT_EQ(EventsNamed("Home_Show").back()["params"],
+                  (nlohmann::ordered_json{{"stage_id", 1}}));
+        session->WinLevel(session->GetRewardData());
+        EXPECT_EQ(SaveManager::PlayerProgressData->UnlockedLevel, 2);
+    }
+    EXPECT_EQ(ThemeSetUpController::GetThemeIndex(INT_MIN), 0);
+
+    PlaySceneController* session = Open(INT_MAX, INT_MAX);
+    EXPECT_EQ(session->GetLevelMakerController()->BuiltStageAsset(),
+              PlaySceneController::WrapStageNumber(INT_MAX));
+    session->LoseLevel();
+    EXPECT_EQ(SaveManager::PlayerProgressData->TimePlayedPerLevel, INT_MAX);
+    session = Open(INT_MAX);
+    session->WinLevel(session->GetRewardData());
+    EXPECT_EQ(SaveManager::PlayerProgressData->UnlockedLevel, INT_MAX);
+    SaveManager::LoadPlayerProgress();
+    EXPECT_EQ(SaveManager::PlayerProgressData->UnlockedLevel, INT_MAX);
+
+    // A boxed stage below 0 is no stage: the stored one is played.
+    const size_t shown = EventsNamed("Home_Show").size();
+    Manager::Load(PlaySceneController::GAMEPLAY_SCENE, -5);
+    ASSERT_TRUE(h.RunUntil([&] { return EventsNamed("Home_Show").size() > shown; }, 100));
+    EXPECT_EQ(PlaySceneController::Instance()->GetSessionData()->StageID, INT_MAX);
+}
+
 TEST_F(PlaySceneControllerTest, AnAttemptEndsExactlyOnce) {
     PlaySceneController* session = Open(5);
     int wins = 0, losses = 0;
@@ -279,11 +314,22 @@ TEST(RewardDataTest, StairAndBossRewards) {
         SaveManager::PlayerUpgradeData->UnitUpgradeLevel = s.upgrade;
         EXPECT_FLOAT_EQ(r.GetStairRewardValue(), s.coins) << s.units << " x" << s.multiplier;
     }
-    const std::pair<int, float> bosses[] = {{4, 500}, {8, 700}, {40, 2300}, {44, 2500}, {3, 300}};
+    // Past stage 42,949,676 the amount no longer fits an int; it keeps growing all the same.
+    const std::pair<int, float> bosses[] = {{3, 300},
+                                            {4, 500},
+                                            {8, 700},
+                                            {40, 2300},
+                                            {44, 2500},
+                                            {42949676, 2147484000.0f},
+                                            {42949680, 2147484200.0f},
+                                            {INT_MAX, 107374182500.0f}};
+    float last = 0.0f;
     for (auto [stage, coins] : bosses) {
         RewardData r;
         r.CurrentLevel = stage;
         EXPECT_FLOAT_EQ(r.GetBossRewardValue(true), coins) << stage;
+        EXPECT_GE(r.GetBossRewardValue(true), last) << stage;
+        last = r.GetBossRewardValue(true);
         EXPECT_FLOAT_EQ(r.GetBossRewardValue(false), 50.0f);
     }
     SaveManager::ResetToDefaults();

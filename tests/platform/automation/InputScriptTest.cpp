@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
@@ -102,7 +103,7 @@ TEST_F(InputScriptTest, BadScriptsAreReportedAndNothingPlays) {
         const char* error;
     };
     const Case cases[] = {
-        {"missing.json", nullptr, "cannot be opened"},
+        {"missing.json", nullptr, "cannot be read (No such file or directory)"},
         {"broken.json", "[{\"time\": 0, ", "not valid JSON"},
         {"object.json", R"({"time": 0, "type": "up"})", "must be a JSON array"},
         {"no-time.json", R"([{"type": "down", "x": 1, "y": 2}])",
@@ -121,6 +122,8 @@ TEST_F(InputScriptTest, BadScriptsAreReportedAndNothingPlays) {
          "entry [0] gives only one coordinate"},
         {"typo.json", R"([{"time": 0, "type": "down", "x": 1, "y": 1, "fingr": 1}])",
          "entry [0] has an unknown member 'fingr'"},
+        {"beyond-float.json", R"([{"time": 0, "type": "down", "x": 1e39, "y": 1}])",
+         "entry [0] needs \"x\" to be a number a float can hold"},
         {"no-path.json",
          R"([{"time": 0, "type": "down", "x": 1, "y": 1}, {"time": 0, "type": "click"}])",
          "entry [1] needs a non-empty string \"path\""},
@@ -139,6 +142,12 @@ TEST_F(InputScriptTest, BadScriptsAreReportedAndNothingPlays) {
         EXPECT_FALSE(InputScript::isPlaying());
         h.Step(3);
     }
+    // A FIFO is refused at once, without waiting for someone to write into it.
+    const std::string fifo = h.dataDir() + "/fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    h.ClearLog();
+    EXPECT_FALSE(InputScript::Play(fifo));
+    EXPECT_TRUE(h.Logged("cannot be read (a FIFO)"));
     Debug::SetConsoleOutput(true);
     EXPECT_EQ(downs, 0);
 }

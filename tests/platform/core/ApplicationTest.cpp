@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Application.h"
@@ -82,6 +86,36 @@ TEST(ApplicationTest, PreferencesAreSavedWhenTheApplicationQuits) {
     h.Restart();  // shuts down without an explicit Save
     EXPECT_EQ(PlayerPrefs::GetInt("OpenTime"), 3);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(h.dataDir()) / "prefs.json"));
+}
+
+// What is saved reaches the disk at the end of the frame, and at once when the app goes to the
+// background, loses focus or is asked to quit, so that a kill after any of them loses nothing.
+TEST(ApplicationTest, PreferencesReachTheDiskAtTheFramesEndAndAtPauseFocusLossAndQuit) {
+    EngineHarness h;
+    const std::filesystem::path file = std::filesystem::path(h.dataDir()) / "prefs.json";
+    const auto onDisk = [&file] {
+        std::ifstream in(file);
+        nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+        return prefs.is_object() && prefs.contains("OpenTime") ? prefs["OpenTime"].get<int>() : 0;
+    };
+    const std::pair<const char*, std::function<void()>> moments[] = {
+        {"the end of the frame", [&h] { h.Step(1); }},
+        {"pause", [] { Application::NotifyPause(true); }},
+        {"focus loss", [] { Application::NotifyFocus(false); }},
+        {"quit", [] { Application::Quit(); }},
+    };
+    int n = 0;
+    for (const auto& [moment, happen] : moments) {
+        SCOPED_TRACE(moment);
+        PlayerPrefs::SetInt("OpenTime", ++n);
+        EXPECT_EQ(onDisk(), n - 1) << "not before";
+        happen();
+        EXPECT_EQ(onDisk(), n);
+    }
+    Application::NotifyPause(false);
+    Application::NotifyFocus(true);
+    PlayerPrefs::SetInt("OpenTime", ++n);
+    EXPECT_EQ(onDisk(), n - 1) << "coming back writes nothing by itself";
 }
 
 TEST(ApplicationTest, PauseFocusAndQuitReachLiveComponents) {

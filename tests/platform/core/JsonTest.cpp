@@ -282,3 +282,120 @@ TEST(JsonTest, TryGetReadsOnlyPresentValuesOfTheRightType) {
     EXPECT_FALSE(Json::TryGet(nlohmann::json::array({1}), "level", untouched));
     EXPECT_EQ(untouched, -1);
 }
+
+namespace {
+
+std::string Nested(size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+}  // namespace
+
+// Deep text is refused as it is reached, so nothing deep enough to overflow the stack when printed
+// or freed is ever built.
+TEST(JsonTest, ParseRefusesNestingBeyondTheCap) {
+    nlohmann::json out = 5;
+    std::string error;
+    ASSERT_TRUE(Json::Parse(Nested(Json::kMaxDepth), out, &error)) << error;
+    EXPECT_EQ(Json::Dump(out).size(), 2u * Json::kMaxDepth);
+    for (size_t depth : {size_t(Json::kMaxDepth) + 1, size_t{20000}, size_t{1000000}}) {
+        SCOPED_TRACE(depth);
+        out = 5;
+        EXPECT_FALSE(Json::Parse(Nested(depth), out, &error));
+        EXPECT_NE(error.find("nested deeper than 64"), std::string::npos) << error;
+        EXPECT_EQ(out, 5);
+    }
+    const std::string deepObject = R"({"a":)" + Nested(100000) + "}";
+    EXPECT_FALSE(Json::Parse(deepObject, out));
+    PlayerProgress p;
+    EXPECT_FALSE(Json::FromJson(R"({"UnlockedLevel":)" + Nested(100000) + "}", p));
+}
+
+TEST(JsonTest, SplitObjectFindsEveryMemberWithoutReadingItsValue) {
+    std::vector<Json::Member> members;
+    const std::string text =
+        R"( { "a" : 1e400 , "b\u0021":{"x":[1,"]}"]}, "c":"q\"}", "d":true,"e" :[[[ ]]], "f":-0.5 } )";
+    ASSERT_TRUE(Json::SplitObject(text, members));
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const Json::Member& m : members)
+        found.emplace_back(m.key, std::string(m.valueText));
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{{"a", "1e400"},
+                                                                       {"b!", R"({"x":[1,"]}"]})"},
+                                                                       {"c", R"("q\"}")"},
+                                                                       {"d", "true"},
+                                                                       {"e", "[[[ ]]]"},
+                                                                       {"f", "-0.5"}}));
+    ASSERT_TRUE(Json::SplitObject("{}", members));
+    EXPECT_TRUE(members.empty());
+    ASSERT_TRUE(Json::SplitObject("{\"\xFF\": 1}", members));
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_FALSE(members[0].keyRead);
+    EXPECT_EQ(members[0].keyText, "\"\xFF\"");
+
+    for (const char* broken :
+         {"", "[1]", "\"a\"", "{", R"({"a")", R"({"a":})", R"({"a":1,})", R"({"a":1 "b":2})",
+          R"({"a":[1,2})", R"({"a":"x)", R"({a:1})", R"({"a":1}x)"}) {
+        SCOPED_TRACE(broken);
+        std::string error;
+        members = {Json::Member{}};
+        EXPECT_FALSE(Json::SplitObject(broken, members, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(members.size(), 1u) << "untouched";
+    }
+}
+
+TEST(JsonTest, LogQuotesAreShortWhateverTheValue) {
+    EXPECT_EQ(Json::Excerpt("abc"), "'abc'");
+    EXPECT_EQ(Json::Excerpt(std::string("a\nb\xFF", 4)), "'a?b?'");
+    const std::string huge(50u << 20, 'x');
+    EXPECT_EQ(Json::Excerpt(huge, 3), "'xxx'... (52428800 bytes)");
+    EXPECT_LT(Json::Excerpt(huge).size(), 100u);
+
+    nlohmann::json array = nlohmann::json::array();
+    for (int i = 0; i < 100000; ++i)
+        array.push_back(i);
+    EXPECT_EQ(Json::Describe(array), "an array of 100000 items");
+    EXPECT_EQ(Json::Describe(nlohmann::json{{"a", 1}}), "an object of 1 members");
+    EXPECT_EQ(Json::Describe(nlohmann::json(huge)).size(), Json::Excerpt(huge).size() + 11);
+    EXPECT_EQ(Json::Describe(nlohmann::json(2.5)), "2.5");
+    EXPECT_EQ(Json::Describe(nlohmann::json(nullptr)), "null");
+}
+
+// Stored records: one member that does not read costs only itself.
+TEST(JsonTest, ReadEachFieldTakesWhatReadsAndNamesTheRest) {
+    struct Case {
+        const char* text;
+        int level, attempts;
+        std::vector<std::string> unread;
+    };
+    const Case cases[] = {
+        {R"({"UnlockedLevel":7,"TimePlayedPerLevel":3})", 7, 3, {}},
+        {R"({"UnlockedLevel":7.0,"TimePlayedPerLevel":-3e0})", 7, -3, {}},
+        {R"({"UnlockedLevel":-2147483648.0})", INT_MIN, 1, {}},
+        {R"({"UnlockedLevel":2147483648.0,"TimePlayedPerLevel":3})", 1, 3, {"UnlockedLevel"}},
+        {R"({"UnlockedLevel":7.5,"TimePlayedPerLevel":"3"})",
+         1,
+         1,
+         {"UnlockedLevel", "TimePlayedPerLevel"}},
+        {R"({"SaveName":5,"UnlockedLevel":null,"TimePlayedPerLevel":4})",
+         1,
+         4,
+         {"SaveName", "UnlockedLevel"}},
+        {R"({"Unknown":[1],"TimePlayedPerLevel":4})", 1, 4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        nlohmann::json json;
+        ASSERT_TRUE(Json::Parse(c.text, json));
+        PlayerProgress p;
+        std::vector<std::string> unread;
+        ASSERT_TRUE(Json::ReadEachField(json, p, unread));
+        EXPECT_EQ(p.UnlockedLevel, c.level);
+        EXPECT_EQ(p.TimePlayedPerLevel, c.attempts);
+        EXPECT_EQ(p.SaveName, "PlayerProgress");
+        EXPECT_EQ(unread, c.unread);
+    }
+    PlayerProgress p;
+    std::vector<std::string> unread;
+    EXPECT_FALSE(Json::ReadEachField(nlohmann::json::array(), p, unread));
+}

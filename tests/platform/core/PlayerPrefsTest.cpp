@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -14,6 +18,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Json.h"
+#include "platform/core/internal/PrefsFile.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +35,22 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The folder's files, without the lock file that the store keeps there.
 std::vector<std::string> FileNames(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename() != detail::DataFolderLock::kFileName)
+            names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> AsideNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : FileNames(folder)) {
+        if (name.starts_with("prefs.json.damaged-")) names.push_back(name);
+    }
     return names;
 }
 
@@ -80,10 +96,12 @@ protected:
     fs::path root_;
     fs::path folder_;
     std::vector<std::string> errors_;
+    std::vector<std::string> warnings_;
     bool consoleWas_ = true;
     Callback<const std::string&, const std::string&, LogType> listener_ =
         [this](const std::string& message, const std::string&, LogType type) {
             if (type == LogType::Error) errors_.push_back(message);
+            if (type == LogType::Warning) warnings_.push_back(message);
         };
 };
 
@@ -210,12 +228,16 @@ TEST_F(PlayerPrefsTest, FailedSaveKeepsValuesLogsAndRetries) {
     EXPECT_TRUE(Logged("could not save")) << (errors_.empty() ? "" : errors_.back());
     EXPECT_TRUE(Logged((blocker / "data" / "prefs.json").string()));
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 250);
+    PlayerPrefs::SetInt("coins", 300);
+    PlayerPrefs::Save();
+    PlayerPrefs::Save();
+    EXPECT_EQ(errors_.size(), 1u) << "one line for a run of failures";
 
     fs::remove(blocker);
     PlayerPrefs::Save();  // nothing changed since, but the last write failed
     ASSERT_TRUE(fs::exists(prefsFile()));
     Relaunch();
-    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 250);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 300);
 }
 
 TEST_F(PlayerPrefsTest, RefusesNonFiniteFloats) {
@@ -242,23 +264,20 @@ TEST_F(PlayerPrefsTest, ReadsValuesWrittenByHand) {
     EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(PlayerPrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+TEST_F(PlayerPrefsTest, AFileThatIsNoObjectIsKeptAsideWholeAndTheStoreStartsEmpty) {
     const std::string contents[] = {
         "",
         "{\"a\": 1",
         "[1, 2]",
         "\"text\"",
-        R"({"a": true})",
-        R"({"a": null})",
-        R"({"a": [1]})",
-        R"({"a": {"b": 1}})",
-        R"({"a": 2147483648})",
-        R"({"a": -2147483649})",
-        R"({"a": 1e39})",
-        "{\"a\": \"\xFF\"}",
+        "{\"a\": 1} {\"b\": 2}",
+        std::string("\x7f"
+                    "ELF\x02\x01\x00\x00garbage\xff\xfe",
+                    17),
+        std::string(3u << 20, '{'),  // larger than any store: not read at all
     };
     for (const std::string& content : contents) {
-        SCOPED_TRACE(content);
+        SCOPED_TRACE(Json::Excerpt(content));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         WriteFile(prefsFile(), content);
@@ -279,6 +298,7 @@ TEST_F(PlayerPrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         ASSERT_EQ(errors_.size(), 1u);
         EXPECT_NE(errors_[0].find(prefsFile().string()), std::string::npos) << errors_[0];
         EXPECT_NE(errors_[0].find((folder_ / aside).string()), std::string::npos) << errors_[0];
+        EXPECT_LT(errors_[0].size(), 400u);
 
         // The store works normally afterwards, and the damaged copy is left alone.
         PlayerPrefs::SetInt("a", 3);
@@ -287,6 +307,148 @@ TEST_F(PlayerPrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(PlayerPrefs::GetInt("a"), 3);
         EXPECT_EQ(ReadFile(folder_ / aside), content);
     }
+}
+
+// One value the store cannot hold costs only itself: the rest is read, the value is copied aside
+// as it was written and leaves prefs.json with the next write.
+TEST_F(PlayerPrefsTest, UnreadableValuesAreKeptAsideAndEverythingElseIsRead) {
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    const std::string values[] = {
+        "true",       "null", "[1]",   R"({"b": 1})", "2147483648", "-2147483649",
+        "3000000000", "1e39", "1e400", "-1e400",      "\"\xFF\"",   deep,
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(Json::Excerpt(value));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        const std::string member = "\"a\": " + value;
+        WriteFile(prefsFile(), "{\"before\": 7, " + member + ", \"after\": \"x\", \"f\": 2.5}");
+        errors_.clear();
+        Relaunch();
+
+        EXPECT_EQ(PlayerPrefs::GetInt("before"), 7);
+        EXPECT_EQ(PlayerPrefs::GetString("after"), "x");
+        EXPECT_EQ(PlayerPrefs::GetFloat("f"), 2.5f);
+        EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+        const std::vector<std::string> aside = AsideNames(folder_);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(folder_ / aside[0]), "{" + member + "}\n");
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find("'a'"), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find((folder_ / aside[0]).string()), std::string::npos);
+        EXPECT_LT(errors_[0].size(), 400u) << "a bad value is quoted, never printed whole";
+
+        // The next write leaves the value out; the copy stays.
+        PlayerPrefs::Save();
+        nlohmann::json file;
+        ASSERT_TRUE(Json::Parse(ReadFile(prefsFile()), file));
+        EXPECT_EQ(Json::Dump(file), R"({"after":"x","before":7,"f":2.5})");
+        Relaunch();
+        EXPECT_EQ(PlayerPrefs::GetInt("before"), 7);
+        EXPECT_EQ(AsideNames(folder_).size(), 1u) << "set aside once, not at every start";
+    }
+}
+
+// Whatever is there was not read, so it is not known to be damaged: it stays exactly as it is,
+// and the store runs on defaults without writing over it. Opening must not wait on a FIFO.
+TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+        {"endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "a character device"},
+        {"loop of links", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+         "Too many levels of symbolic links"},
+        {"no permission",
+         [](const fs::path& p) {
+             WriteFile(p, R"({"a": 1})");
+             fs::permissions(p, fs::perms::none);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "no permission" && ::geteuid() == 0) continue;  // root reads it
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.make(prefsFile());
+        const fs::file_status before = fs::symlink_status(prefsFile());
+        errors_.clear();
+        Relaunch();
+
+        EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(c.reason), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("left as it is"), std::string::npos) << errors_[0];
+        EXPECT_FALSE(PlayerPrefs::isSaving());
+
+        PlayerPrefs::SetInt("a", 5);
+        PlayerPrefs::Save();
+        EXPECT_EQ(PlayerPrefs::GetInt("a"), 5) << "the game runs on in memory";
+        EXPECT_EQ(fs::symlink_status(prefsFile()).type(), before.type());
+        EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"prefs.json"});
+    }
+}
+
+TEST_F(PlayerPrefsTest, ASecondInstanceReadsTheFolderButNeverWritesToIt) {
+    PlayerPrefs::SetInt("level", 4);
+    PlayerPrefs::Save();
+    const std::string stored = ReadFile(prefsFile());
+
+    detail::DataFolderLock first;  // another game holding the folder
+    EXPECT_EQ(first.Take(folder_), detail::DataFolderLock::Result::HeldElsewhere);
+    Relaunch();  // lets go of the store's own lock
+    ASSERT_EQ(first.Take(folder_), detail::DataFolderLock::Result::Held);
+    warnings_.clear();
+
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("another instance"), std::string::npos) << warnings_[0];
+    EXPECT_FALSE(PlayerPrefs::isSaving());
+    PlayerPrefs::SetInt("level", 9);
+    PlayerPrefs::Save();
+    EXPECT_FALSE(PlayerPrefs::KeepAside("level", "a test"));
+    EXPECT_EQ(ReadFile(prefsFile()), stored);
+    EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(warnings_.size(), 1u) << "said once";
+
+    first.Release();
+    Relaunch();
+    EXPECT_TRUE(PlayerPrefs::isSaving());
+    PlayerPrefs::SetInt("level", 9);
+    PlayerPrefs::Save();
+    Relaunch();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 9);
+}
+
+TEST_F(PlayerPrefsTest, TemporariesOfKilledWritersAreClearedAndOnlyOurOwnIsWritten) {
+    fs::create_directories(folder_);
+    WriteFile(folder_ / "prefs.json.tmp", "left by an older game");
+    WriteFile(folder_ / "prefs.json.tmp-99999", "left by a killed one");
+    Relaunch();
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::Save();
+    EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PlayerPrefsTest, KeepAsideCopiesOneValueIntoADatedStore) {
+    PlayerPrefs::SetString("PlayerProgress", "{\"UnlockedLevel\":\"seven\"}");
+    PlayerPrefs::SetInt("other", 3);
+    EXPECT_TRUE(PlayerPrefs::KeepAside("PlayerProgress", "a test's reason"));
+    EXPECT_FALSE(PlayerPrefs::KeepAside("missing", "nothing to keep"));
+    const std::vector<std::string> aside = AsideNames(folder_);
+    ASSERT_EQ(aside.size(), 1u);
+    nlohmann::json copy;
+    ASSERT_TRUE(Json::Parse(ReadFile(folder_ / aside[0]), copy));
+    EXPECT_EQ(copy, (nlohmann::json{{"PlayerProgress", "{\"UnlockedLevel\":\"seven\"}"}}));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("a test's reason"), std::string::npos);
+    EXPECT_NE(errors_[0].find((folder_ / aside[0]).string()), std::string::npos);
 }
 
 TEST_F(PlayerPrefsTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
