@@ -11,8 +11,6 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextAnchor.h"
 
-// How lines of different widths line up with each other.
-enum class TextAlignment { Left, Center, Right };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 class TextMesh : public Component {
