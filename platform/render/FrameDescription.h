@@ -16,6 +16,7 @@
 #include "platform/math/MathTypes.h"
 #include "platform/render/Camera.h"
 
+class Material;
 class Mesh;
 struct TextureImage;
 
@@ -43,7 +44,8 @@ static_assert(sizeof(QuadVertex) == 10 * sizeof(float));
 struct MeshBatch {
     const Mesh* mesh = nullptr;
     int subMesh = 0;
-    const TextureImage* texture = nullptr;            // the main texture; null: plain white
+    const Material* material = nullptr;     // what the instances share; its colours are theirs
+    const TextureImage* texture = nullptr;  // the main texture; null: plain white
     float uvTransform[4] = {1.0f, 1.0f, 0.0f, 0.0f};  // scale u, v, then offset u, v
     bool transparent = false;                         // render queue 3000 and later: blended
     int firstInstance = 0;

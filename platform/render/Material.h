@@ -5,8 +5,8 @@
 // shares the road material, every stickman the stickman material. Copying a material makes an
 // independent one (a new identity, so it batches on its own); assigning one material's contents
 // to another keeps the target's identity. The stickman shader reads the colours "_Color" (main),
-// "_HColor" (highlight) and "_SColor" (shadow); textures are named, as the backend's texture
-// store knows them. Properties are kept by id (ShaderProperty); the calls taking a name intern it
+// "_HColor" (highlight) and "_SColor" (shadow); textures are named, as ProceduralTextures
+// knows them. Properties are kept by id (ShaderProperty); the calls taking a name intern it
 // and go on by id. Reading a property the material lacks logs a warning and answers a neutral
 // default, never garbage.
 #include <cstdint>

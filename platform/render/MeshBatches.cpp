@@ -26,6 +26,7 @@ MeshBatch BatchOf(const RenderBatch& batch, int firstInstance) {
     MeshBatch b;
     b.mesh = batch.mesh;
     b.subMesh = batch.subMesh;
+    b.material = batch.material;
     b.transparent = material.renderQueue() >= kTransparentQueue;
     if (const Material::Texture* slot = material.mainTextureSlot();
         slot != nullptr && !slot->texture.empty()) {
