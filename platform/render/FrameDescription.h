@@ -44,10 +44,10 @@ static_assert(sizeof(QuadVertex) == 10 * sizeof(float));
 struct MeshBatch {
     const Mesh* mesh = nullptr;
     int subMesh = 0;
-    const Material* material = nullptr;     // what the instances share; its colours are theirs
+    const Material* material = nullptr;     // shared by the instances; their colours start from it
     const TextureImage* texture = nullptr;  // the main texture; null: plain white
     float uvTransform[4] = {1.0f, 1.0f, 0.0f, 0.0f};  // scale u, v, then offset u, v
-    bool transparent = false;                         // render queue 3000 and later: blended
+    bool transparent = false;  // from Material::kTransparentQueue on: blended, after the opaque
     int firstInstance = 0;
     int instanceCount = 0;
 };

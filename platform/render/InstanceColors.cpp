@@ -1,7 +1,6 @@
 #include "platform/render/InstanceColors.h"
 
 #include "platform/render/Material.h"
-#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/ShaderProperty.h"
 
 Color HighlightOf(const Color& main) {
@@ -24,33 +23,4 @@ MaterialColors ColorsOf(const Material& material) {
     m.colors.shadow =
         m.ownShadow ? material.GetColor(ShaderProperty::kSColor) : ShadowOf(m.colors.main);
     return m;
-}
-
-ToonColors InstanceColors(const MaterialColors& material, const MaterialPropertyBlock& block) {
-    ToonColors c = material.colors;
-    if (block.isEmpty()) return c;
-    bool setMain = false, setHigh = false, setShadow = false;
-    for (const auto& e : block.colors()) {
-        switch (e.id) {
-            case ShaderProperty::kColor:
-                c.main = e.value;
-                setMain = true;
-                break;
-            case ShaderProperty::kHColor:
-                c.high = e.value;
-                setHigh = true;
-                break;
-            case ShaderProperty::kSColor:
-                c.shadow = e.value;
-                setShadow = true;
-                break;
-            default:
-                break;
-        }
-    }
-    if (setMain) {
-        if (!setHigh && !material.ownHigh) c.high = HighlightOf(c.main);
-        if (!setShadow && !material.ownShadow) c.shadow = ShadowOf(c.main);
-    }
-    return c;
 }

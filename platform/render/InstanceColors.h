@@ -4,9 +4,10 @@
 // is derived from the main colour, so a block that sets only "_Color" recolours all three bands
 // unless the material has its own highlight or shadow.
 #include "platform/math/Color.h"
+#include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/ShaderProperty.h"
 
 class Material;
-class MaterialPropertyBlock;
 
 struct ToonColors {
     Color main;
@@ -26,5 +27,34 @@ struct MaterialColors {
 };
 MaterialColors ColorsOf(const Material& material);
 
-// One instance's colours: its block's over the material's.
-ToonColors InstanceColors(const MaterialColors& material, const MaterialPropertyBlock& block);
+// One instance's colours: its block's over the material's. Inline: it runs for every instance of
+// every frame.
+inline ToonColors InstanceColors(const MaterialColors& material,
+                                 const MaterialPropertyBlock& block) {
+    ToonColors c = material.colors;
+    if (block.isEmpty()) return c;
+    bool setMain = false, setHigh = false, setShadow = false;
+    for (const auto& e : block.colors()) {
+        switch (e.id) {
+            case ShaderProperty::kColor:
+                c.main = e.value;
+                setMain = true;
+                break;
+            case ShaderProperty::kHColor:
+                c.high = e.value;
+                setHigh = true;
+                break;
+            case ShaderProperty::kSColor:
+                c.shadow = e.value;
+                setShadow = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (setMain) {
+        if (!setHigh && !material.ownHigh) c.high = HighlightOf(c.main);
+        if (!setShadow && !material.ownShadow) c.shadow = ShadowOf(c.main);
+    }
+    return c;
+}

@@ -90,7 +90,8 @@ public:
     bool HasProperty(int id) const;
     bool HasProperty(std::string_view name) const { return HasProperty(Id(name)); }
 
-    // Opaque geometry draws at 2000, transparent at 3000; lower first.
+    // Opaque geometry draws at 2000, transparent from kTransparentQueue on; lower first.
+    static constexpr int kTransparentQueue = 3000;
     int renderQueue() const { return renderQueue_; }
     void SetRenderQueue(int queue);
     bool enableInstancing() const { return enableInstancing_; }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kTransparentQueue = 3000;
-
 void Put(float out[4], const Color& c) {
     out[0] = c.r;
     out[1] = c.g;
@@ -27,7 +25,7 @@ MeshBatch BatchOf(const RenderBatch& batch, int firstInstance) {
     b.mesh = batch.mesh;
     b.subMesh = batch.subMesh;
     b.material = batch.material;
-    b.transparent = material.renderQueue() >= kTransparentQueue;
+    b.transparent = material.renderQueue() >= Material::kTransparentQueue;
     if (const Material::Texture* slot = material.mainTextureSlot();
         slot != nullptr && !slot->texture.empty()) {
         b.texture = ProceduralTextures::Texture(slot->texture);
