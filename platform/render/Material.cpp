@@ -10,7 +10,7 @@ const std::string kNoTexture;
 
 Material::Material(std::string shader, std::string name)
     : shader_(std::move(shader)), name_(std::move(name)) {
-    colors_.Set(kMainColor, Color::white());
+    colors_.Set(ShaderProperty::kColor, Color::white());
 }
 
 void Material::SetShader(std::string shader) {
@@ -18,71 +18,68 @@ void Material::SetShader(std::string shader) {
     Touch();
 }
 
-Color Material::GetColor(std::string_view name) const {
-    if (const Color* c = colors_.Find(name)) return *c;
-    Debug::LogWarning("Material '" + name_ + "' has no colour '" + std::string(name) +
+Color Material::GetColor(int id) const {
+    if (const Color* c = colors_.Find(id)) return *c;
+    Debug::LogWarning("Material '" + name_ + "' has no colour '" + ShaderProperty::NameOf(id) +
                       "'; using white");
     return Color::white();
 }
 
-void Material::SetColor(std::string_view name, const Color& value) {
-    colors_.Set(name, value);
+void Material::SetColor(int id, const Color& value) {
+    colors_.Set(id, value);
     Touch();
 }
 
-float Material::GetFloat(std::string_view name) const {
-    if (const float* f = floats_.Find(name)) return *f;
-    Debug::LogWarning("Material '" + name_ + "' has no float '" + std::string(name) + "'; using 0");
+float Material::GetFloat(int id) const {
+    if (const float* f = floats_.Find(id)) return *f;
+    Debug::LogWarning("Material '" + name_ + "' has no float '" + ShaderProperty::NameOf(id) +
+                      "'; using 0");
     return 0.0f;
 }
 
-void Material::SetFloat(std::string_view name, float value) {
-    floats_.Set(name, value);
+void Material::SetFloat(int id, float value) {
+    floats_.Set(id, value);
     Touch();
 }
 
-const std::string& Material::mainTexture() const {
-    return GetTexture(kMainTexture);
-}
-
-const std::string& Material::GetTexture(std::string_view name) const {
-    const Texture* t = textures_.Find(name);
+const std::string& Material::GetTexture(int id) const {
+    const Texture* t = textures_.Find(id);
     return t != nullptr ? t->texture : kNoTexture;
 }
 
-void Material::EditTexture(std::string_view name, const std::function<void(Texture&)>& edit) {
-    const Texture* current = textures_.Find(name);
+void Material::EditTexture(int id, const std::function<void(Texture&)>& edit) {
+    const Texture* current = textures_.Find(id);
     Texture t = current != nullptr ? *current : Texture{};
     edit(t);
-    textures_.Set(name, t);
+    textures_.Set(id, t);
     Touch();
 }
 
-void Material::SetTexture(std::string_view name, std::string texture) {
-    EditTexture(name, [&](Texture& t) { t.texture = std::move(texture); });
+void Material::SetTexture(int id, std::string texture) {
+    EditTexture(id, [&](Texture& t) { t.texture = std::move(texture); });
 }
 
-Vector2 Material::GetTextureScale(std::string_view name) const {
-    const Texture* t = textures_.Find(name);
+Vector2 Material::GetTextureScale(int id) const {
+    const Texture* t = textures_.Find(id);
     return t != nullptr ? t->scale : Vector2(1.0f);
 }
 
-void Material::SetTextureScale(std::string_view name, Vector2 scale) {
-    EditTexture(name, [&](Texture& t) { t.scale = scale; });
+void Material::SetTextureScale(int id, Vector2 scale) {
+    EditTexture(id, [&](Texture& t) { t.scale = scale; });
 }
 
-Vector2 Material::GetTextureOffset(std::string_view name) const {
-    const Texture* t = textures_.Find(name);
+Vector2 Material::GetTextureOffset(int id) const {
+    const Texture* t = textures_.Find(id);
     return t != nullptr ? t->offset : Vector2(0.0f);
 }
 
-void Material::SetTextureOffset(std::string_view name, Vector2 offset) {
-    EditTexture(name, [&](Texture& t) { t.offset = offset; });
+void Material::SetTextureOffset(int id, Vector2 offset) {
+    EditTexture(id, [&](Texture& t) { t.offset = offset; });
 }
 
-bool Material::HasProperty(std::string_view name) const {
-    return colors_.Find(name) != nullptr || floats_.Find(name) != nullptr ||
-           textures_.Find(name) != nullptr;
+bool Material::HasProperty(int id) const {
+    return colors_.Find(id) != nullptr || floats_.Find(id) != nullptr ||
+           textures_.Find(id) != nullptr;
 }
 
 void Material::SetRenderQueue(int queue) {

@@ -1,11 +1,11 @@
 #include "platform/render/MaterialPropertyBlock.h"
 
-Color MaterialPropertyBlock::GetColor(std::string_view name) const {
-    const Color* c = colors_.Find(name);
+Color MaterialPropertyBlock::GetColor(int id) const {
+    const Color* c = colors_.Find(id);
     return c != nullptr ? *c : Color::clear();
 }
 
-float MaterialPropertyBlock::GetFloat(std::string_view name) const {
-    const float* f = floats_.Find(name);
+float MaterialPropertyBlock::GetFloat(int id) const {
+    const float* f = floats_.Find(id);
     return f != nullptr ? *f : 0.0f;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/core/BootService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -17,25 +17,29 @@ constexpr float kMinDuration = 0.05f;
 // than this left has ended.
 constexpr float kLifetimeTolerance = 1e-5f;
 
-uint64_t g_steppingGeneration = 0;
+// Particle systems step in the after-update phase of every frame of a boot, from the boot's first
+// enabled system on.
+struct Stepping {
+    Stepping() { BootService<Stepping>::AddSystem(Engine::Phase::AfterUpdate, &Stepping::StepAll); }
 
-void StepAll() {
-    const auto systems = RenderWorld::particleSystems();
-    if (systems.empty()) return;
-    // Listeners may enable, disable or play other systems; walk a snapshot, by handle.
-    std::vector<Ref<ParticleSystem>> snapshot(systems.begin(), systems.end());
-    for (const Ref<ParticleSystem>& ref : snapshot) {
-        ParticleSystem* p = ref.Get();
-        if (p == nullptr || !p->isActiveAndEnabled()) continue;
-        p->Simulate(p->main().useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    void StepAll() {
+        const auto systems = RenderWorld::particleSystems();
+        if (systems.empty()) return;
+        // Listeners may enable, disable or play other systems; walk a snapshot, by handle.
+        snapshot.assign(systems.begin(), systems.end());
+        for (const Ref<ParticleSystem>& ref : snapshot) {
+            ParticleSystem* p = ref.Get();
+            if (p == nullptr || !p->isActiveAndEnabled()) continue;
+            p->Simulate(p->main().useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+        }
+        snapshot.clear();
     }
-}
 
-// Particle systems step in the after-update phase of every frame of this boot.
+    std::vector<Ref<ParticleSystem>> snapshot;  // reused from frame to frame
+};
+
 void EnsureStepping() {
-    if (g_steppingGeneration == Engine::bootGeneration()) return;
-    g_steppingGeneration = Engine::bootGeneration();
-    Engine::AddSystem(Engine::Phase::AfterUpdate, StepAll);
+    BootService<Stepping>::Get();
 }
 
 }  // namespace

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
-#include "platform/core/Engine.h"
+#include "platform/core/BootService.h"
 
 namespace {
 
@@ -20,16 +19,18 @@ struct Settings {
     Color skyboxColor{0.5f, 0.7f, 0.9f, 1.0f};
 };
 
-Settings g_settings;
-uint64_t g_generation = 0;
+using Service = BootService<Settings>;
 
-// The settings of this boot: a new boot starts from the defaults.
-Settings& S() {
-    if (g_generation != Engine::bootGeneration()) {
-        g_settings = Settings();
-        g_generation = Engine::bootGeneration();
-    }
-    return g_settings;
+// The settings of this boot, as read: the defaults until something is set, and between boots.
+const Settings& S() {
+    static const Settings kDefaults;
+    const Settings* s = Service::Current();
+    return s != nullptr ? *s : kDefaults;
+}
+
+// The settings of this boot, to change: made by the boot's first change; null between boots.
+Settings* Edit() {
+    return Service::Get();
 }
 
 float Finite(float value, float fallback) {
@@ -42,55 +43,55 @@ bool RenderSettings::fog() {
     return S().fog;
 }
 void RenderSettings::SetFog(bool enabled) {
-    S().fog = enabled;
+    if (Settings* s = Edit()) s->fog = enabled;
 }
 const Color& RenderSettings::fogColor() {
     return S().fogColor;
 }
 void RenderSettings::SetFogColor(const Color& color) {
-    S().fogColor = color;
+    if (Settings* s = Edit()) s->fogColor = color;
 }
 FogMode RenderSettings::fogMode() {
     return S().fogMode;
 }
 void RenderSettings::SetFogMode(FogMode mode) {
-    S().fogMode = mode;
+    if (Settings* s = Edit()) s->fogMode = mode;
 }
 float RenderSettings::fogDensity() {
     return S().fogDensity;
 }
 void RenderSettings::SetFogDensity(float density) {
-    S().fogDensity = std::max(0.0f, Finite(density, 0.01f));
+    if (Settings* s = Edit()) s->fogDensity = std::max(0.0f, Finite(density, 0.01f));
 }
 float RenderSettings::fogStartDistance() {
     return S().fogStart;
 }
 void RenderSettings::SetFogStartDistance(float distance) {
-    S().fogStart = Finite(distance, 0.0f);
+    if (Settings* s = Edit()) s->fogStart = Finite(distance, 0.0f);
 }
 float RenderSettings::fogEndDistance() {
     return S().fogEnd;
 }
 void RenderSettings::SetFogEndDistance(float distance) {
-    S().fogEnd = Finite(distance, 300.0f);
+    if (Settings* s = Edit()) s->fogEnd = Finite(distance, 300.0f);
 }
 const Color& RenderSettings::ambientLight() {
     return S().ambientLight;
 }
 void RenderSettings::SetAmbientLight(const Color& color) {
-    S().ambientLight = color;
+    if (Settings* s = Edit()) s->ambientLight = color;
 }
 float RenderSettings::ambientIntensity() {
     return S().ambientIntensity;
 }
 void RenderSettings::SetAmbientIntensity(float intensity) {
-    S().ambientIntensity = std::max(0.0f, Finite(intensity, 1.0f));
+    if (Settings* s = Edit()) s->ambientIntensity = std::max(0.0f, Finite(intensity, 1.0f));
 }
 const Color& RenderSettings::skyboxColor() {
     return S().skyboxColor;
 }
 void RenderSettings::SetSkyboxColor(const Color& color) {
-    S().skyboxColor = color;
+    if (Settings* s = Edit()) s->skyboxColor = color;
 }
 
 float RenderSettings::FogFactor(float distance) {
@@ -124,6 +125,5 @@ Color RenderSettings::ApplyFog(const Color& surface, float distance) {
 }
 
 void RenderSettings::Reset() {
-    g_settings = Settings();
-    g_generation = Engine::bootGeneration();
+    if (Settings* s = Service::Current()) *s = Settings();
 }

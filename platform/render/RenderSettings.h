@@ -1,6 +1,7 @@
 #pragma once
 // The look of the scene as a whole: fog, ambient light and the sky's colour. The values last for
-// one engine boot and start from the defaults at every boot, as a newly opened scene would.
+// one engine boot and start from the defaults at every boot, as a newly opened scene would;
+// between boots they read as the defaults and a change is dropped.
 //
 // Fog, as the backend applies it and FogFactor() computes it: a surface at distance d from the
 // camera keeps the share f of its own colour and takes 1 - f of the fog colour, with

@@ -1,5 +1,6 @@
 #pragma once
-// Where text sits in its rectangle: shared by the world's text and the interface's.
+// Where text sits in its rectangle, and how its lines line up: shared by the world's text and the
+// interface's.
 
 enum class TextAnchor {
     UpperLeft = 0,
@@ -12,3 +13,6 @@ enum class TextAnchor {
     LowerCenter = 7,
     LowerRight = 8
 };
+
+// How lines of different widths line up with each other.
+enum class TextAlignment { Left, Center, Right };

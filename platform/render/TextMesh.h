@@ -1,8 +1,8 @@
 #pragma once
 // Text drawn in the world, facing along the object's forward axis (the labels on gates, the hit
-// points on boxes, the multipliers on stair steps). The backend lays the glyphs out from the
-// font's atlas; version() changes whenever anything that affects the layout or colour does, so it
-// builds the text's mesh again only then.
+// points on boxes, the multipliers on stair steps). Frame preparation (WorldQuads) lays the glyphs
+// out with the backend's font metrics; version() changes whenever anything that affects the
+// layout or colour does.
 #include <cstdint>
 #include <string>
 
@@ -11,8 +11,6 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextAnchor.h"
 
-// How lines of different widths line up with each other.
-enum class TextAlignment { Left, Center, Right };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 class TextMesh : public Component {

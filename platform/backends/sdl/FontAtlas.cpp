@@ -2,7 +2,6 @@
 
 #include <stb/stb_truetype.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -82,106 +81,10 @@ bool FontAtlas::Load(const std::string& ttfPath, float bakeSize) {
     return true;
 }
 
-const FontAtlas::Glyph* FontAtlas::Find(uint32_t codepoint) const {
-    if (codepoint < latin_.size()) return &latin_[codepoint];
+const FontAtlas::Glyph& FontAtlas::Find(uint32_t codepoint) const {
+    if (codepoint < latin_.size()) return latin_[codepoint];
     for (const auto& [code, glyph] : extra_) {
-        if (code == codepoint) return &glyph;
+        if (code == codepoint) return glyph;
     }
     return Find(0xFFFD == codepoint ? '?' : 0xFFFD);
-}
-
-void FontAtlas::Decode(std::string_view text, std::vector<uint32_t>& out) {
-    out.clear();
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = s[i];
-        int extraBytes = 0;
-        uint32_t cp = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            extraBytes = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            extraBytes = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            extraBytes = 3;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        if (i + static_cast<size_t>(extraBytes) >= n) {
-            out.push_back(0xFFFD);
-            break;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extraBytes; ++k) {
-            const unsigned char cc = s[i + static_cast<size_t>(k)];
-            if ((cc & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(extraBytes) + 1;
-    }
-}
-
-float FontAtlas::MeasureLine(std::string_view line) const {
-    if (!loaded_) return 0.0f;
-    std::vector<uint32_t> codes;
-    Decode(line, codes);
-    float w = 0.0f;
-    for (uint32_t cp : codes)
-        w += Find(cp)->advance;
-    return w;
-}
-
-void FontAtlas::Layout(std::string_view text, int alignment, float lineSpacing,
-                       std::vector<Quad>& out, float& blockWidth, float& blockHeight) const {
-    out.clear();
-    blockWidth = 0.0f;
-    blockHeight = 0.0f;
-    if (!loaded_) return;
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    std::vector<float> widths;
-    for (std::string_view line : lines) {
-        widths.push_back(MeasureLine(line));
-        blockWidth = std::max(blockWidth, widths.back());
-    }
-    const float step = lineHeight_ * lineSpacing;
-    blockHeight = lines.empty() ? 0.0f : lineHeight_ + step * static_cast<float>(lines.size() - 1);
-    std::vector<uint32_t> codes;
-    for (size_t l = 0; l < lines.size(); ++l) {
-        float pen = alignment == 1   ? (blockWidth - widths[l]) * 0.5f
-                    : alignment == 2 ? blockWidth - widths[l]
-                                     : 0.0f;
-        const float baseline = -(ascent_ + step * static_cast<float>(l));
-        Decode(lines[l], codes);
-        for (uint32_t cp : codes) {
-            const Glyph& g = *Find(cp);
-            if (g.x1 > g.x0 && cp > 32 && cp != 0xA0) {  // whitespace only advances
-                out.push_back({pen + g.x0, baseline - g.y1, pen + g.x1, baseline - g.y0, g.u0, g.v1,
-                               g.u1, g.v0});
-            }
-            pen += g.advance;
-        }
-    }
 }

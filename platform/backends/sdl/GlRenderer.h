@@ -1,15 +1,14 @@
 #pragma once
 // Draws what the render world and the interface hold with OpenGL ES 3 (or desktop GL 3.3 core).
 //
-// A frame is two passes. Prepare walks the engine's objects and writes everything the frame needs
-// into plain CPU buffers: per camera, the instanced batches of the render world (one draw per
-// mesh, sub-mesh and material, however many renderers share it; each instance brings its
-// transform and its "_Color", "_HColor" and "_SColor", from its property block or else from the
-// material), the world-space texts and the particles as camera-facing quads (one draw each for
-// all of them), and then the interface, bottom canvas first, as one vertex list drawn in order.
-// Submit then uploads the buffers and issues the GL calls; meshes and textures are uploaded when
-// first seen or changed (by their version stamps) and dropped after a while unseen. Prepare makes
-// no GL call, so its duration is the CPU cost of a frame before the GPU is involved.
+// A frame is prepared, then submitted. Preparing is the engine's (WorldPreparer in
+// platform/render, InterfacePreparer in platform/ui): plain CPU code that walks the engine's
+// objects into a FrameDescription, the instanced batches and their per-instance data, the world
+// quads and the interface's vertex list. This renderer keeps what is GL: the shaders, the GPU
+// copies of meshes, textures and the font atlas, the streamed instance and quad buffers, and the
+// calls that upload the description and draw it. Meshes and textures are uploaded when first
+// seen or changed (by their version stamps) and dropped after a while unseen. Preparing makes no
+// GL call, so its duration is the CPU cost of a frame before the GPU is involved.
 //
 // The toon shader lights with the scene's first directional light (a default sun when there is
 // none) in three bands: shadow colour, main colour and highlight colour, then applies the scene's

@@ -263,4 +263,18 @@ TEST_F(ParticleTest, UnscaledSystemsRunWhileTheGameIsFrozen) {
     EXPECT_EQ(unscaled->particleCount(), 5);
 }
 
+TEST_F(ParticleTest, SystemsStepOnceAFrameInEveryBoot) {
+    for (int boot = 0; boot < 2; ++boot) {
+        SCOPED_TRACE(boot);
+        PS* a = Effect([](PS& p) { p.emission().rateOverTime = 10.0f; });
+        PS* b = Effect([](PS& p) { p.emission().rateOverTime = 10.0f; });
+        a->Play();
+        b->Play();
+        h.Step(3, 0.1f);
+        EXPECT_EQ(a->particleCount(), 3) << "stepped once a frame, however many systems";
+        EXPECT_EQ(b->particleCount(), 3);
+        h.Restart();
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/ShaderProperty.h"
 #include "platform/render/TextMesh.h"
 
 namespace {
@@ -244,6 +245,34 @@ TEST_F(RenderTest, MeshNormalsAndBounds) {
     EXPECT_NEAR(world.center.x, 5.0f, 1e-5f);
     EXPECT_NEAR(world.size().x, 1.0f, 1e-5f);
     EXPECT_NEAR(world.size().z, 2.0f, 1e-5f);
+}
+
+TEST_F(RenderTest, PropertyNamesInternToIdsThatNamesAndIdsBothReach) {
+    EXPECT_EQ(ShaderProperty::PropertyToID("_Color"), ShaderProperty::kColor);
+    EXPECT_EQ(ShaderProperty::PropertyToID("_HColor"), ShaderProperty::kHColor);
+    EXPECT_EQ(ShaderProperty::PropertyToID("_SColor"), ShaderProperty::kSColor);
+    EXPECT_EQ(ShaderProperty::PropertyToID("_MainTex"), ShaderProperty::kMainTex);
+    const int glow = ShaderProperty::PropertyToID("_GlowForInterningTest");
+    EXPECT_EQ(ShaderProperty::PropertyToID(std::string("_GlowForInterningTest")), glow);
+    EXPECT_NE(ShaderProperty::PropertyToID("_GlowForInterningTest2"), glow);
+    EXPECT_EQ(ShaderProperty::NameOf(glow), "_GlowForInterningTest");
+    EXPECT_EQ(ShaderProperty::NameOf(-1), "");
+    h.Restart();
+    EXPECT_EQ(ShaderProperty::PropertyToID("_GlowForInterningTest"), glow) << "for the process";
+
+    // What is set by name reads by id and the other way round, in materials and blocks alike.
+    stickman->SetColor(ShaderProperty::kHColor, Color::green());
+    stickman->SetFloat("_GlowForInterningTest", 2.0f);
+    EXPECT_EQ(stickman->GetColor("_HColor"), Color::green());
+    EXPECT_EQ(stickman->GetFloat(glow), 2.0f);
+    EXPECT_TRUE(stickman->HasProperty(glow));
+    MaterialPropertyBlock block;
+    block.SetColor("_SColor", Color::red());
+    EXPECT_TRUE(block.HasColor(ShaderProperty::kSColor));
+    EXPECT_EQ(block.colors().front().id, ShaderProperty::kSColor);
+    // A missing property's warning names it.
+    stickman->GetColor(ShaderProperty::PropertyToID("_RimForInterningTest"));
+    EXPECT_TRUE(h.Logged("no colour '_RimForInterningTest'"));
 }
 
 TEST_F(RenderTest, FogFactorByMode) {

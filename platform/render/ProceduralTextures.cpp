@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/ProceduralTextures.h"
+#include "platform/render/ProceduralTextures.h"
 
 #include <algorithm>
 #include <cmath>
