@@ -240,7 +240,9 @@ TEST_F(WindowGameTest, PreparingAFrameStaysWithinItsBudgetAtOneAndFiveThousandSt
             ASSERT_GE(lines[i]["instances"].get<int>(), c.stickmen);
             prepare.push_back(lines[i]["prepareMs"].get<double>());
         }
-        std::nth_element(prepare.begin(), prepare.begin() + prepare.size() / 2, prepare.end());
+        std::nth_element(prepare.begin(),
+                         prepare.begin() + static_cast<std::ptrdiff_t>(prepare.size() / 2),
+                         prepare.end());
         EXPECT_LE(prepare[prepare.size() / 2], c.budgetMs) << c.stickmen << " stickmen";
     }
 }

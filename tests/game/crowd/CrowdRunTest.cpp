@@ -174,8 +174,8 @@ TEST_F(CrowdRunTest, FiveHundredMoreRunThePlainRoadPackedAndComplete) {
         const float along = road->Project(s.centre);
         const float trace = glm::distance(s.centre, road->Evaluate(along));
         worstTrace = std::max(worstTrace, trace);
-        SCOPED_TRACE("at " + std::to_string(frames * kFrame) + " s, " + std::to_string(along) +
-                     " along the road");
+        SCOPED_TRACE("at " + std::to_string(static_cast<float>(frames) * kFrame) + " s, " +
+                     std::to_string(along) + " along the road");
         ++samples;
         EXPECT_EQ(crowd->GetNumberOfStickman(), 501);
         EXPECT_EQ(s.live, 501);

@@ -83,8 +83,9 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 
 std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds, float value,
                                 int rate = 1000) {
-    return AudioClip::Create(name, 1, rate,
-                             std::vector<float>(static_cast<size_t>(seconds * rate), value));
+    return AudioClip::Create(
+        name, 1, rate,
+        std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(rate)), value));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,7 +204,7 @@ TEST_F(AudioTest, ASoundEndsAfterItsLengthOverPitchInUnscaledTime) {
         EXPECT_EQ(FramesUntilSilent(source), c.frames);
         const AudioEvent& end = AudioMixer::log().events().back();
         EXPECT_EQ(end.kind, Kind::End);
-        EXPECT_NEAR(end.time - started, 0.5 / std::abs(c.pitch), 1e-6);
+        EXPECT_NEAR(end.time - started, 0.5 / static_cast<double>(std::abs(c.pitch)), 1e-6);
     }
 }
 

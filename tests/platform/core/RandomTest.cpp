@@ -157,14 +157,16 @@ TEST(RandomTest, PointsFillTheUnitDiscAndBall) {
     double farthestDisc = 0.0, farthestBall = 0.0;
     for (int i = 0; i < kSamples; ++i) {
         const glm::vec2 c = Random::insideUnitCircle();
-        const double d = static_cast<double>(c.x) * c.x + static_cast<double>(c.y) * c.y;
+        const double d = static_cast<double>(c.x) * static_cast<double>(c.x) +
+                         static_cast<double>(c.y) * static_cast<double>(c.y);
         ASSERT_LE(d, 1.0);
         innerDisc += d <= 0.25;
         farthestDisc = std::max(farthestDisc, d);
 
         const glm::vec3 s = Random::insideUnitSphere();
-        const double e = static_cast<double>(s.x) * s.x + static_cast<double>(s.y) * s.y +
-                         static_cast<double>(s.z) * s.z;
+        const double e = static_cast<double>(s.x) * static_cast<double>(s.x) +
+                         static_cast<double>(s.y) * static_cast<double>(s.y) +
+                         static_cast<double>(s.z) * static_cast<double>(s.z);
         ASSERT_LE(e, 1.0);
         innerBall += e <= 0.25;
         farthestBall = std::max(farthestBall, e);

@@ -108,7 +108,8 @@ TEST_F(RenderTest, ManyStickmenSharingMeshAndMaterialAreOneBatch) {
     for (int count : {10, 2000}) {
         std::vector<MeshRenderer*> crowd;
         for (int i = 0; i < count; ++i)
-            crowd.push_back(Stickman(Vector3(static_cast<float>(i % 40), 0.0f, i / 40.0f)));
+            crowd.push_back(
+                Stickman(Vector3(static_cast<float>(i % 40), 0.0f, static_cast<float>(i) / 40.0f)));
         const RenderStats s = RenderWorld::Count(nullptr);
         EXPECT_EQ(s.renderers, count);
         EXPECT_EQ(s.batches, 1) << count;
