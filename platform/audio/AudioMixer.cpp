@@ -212,7 +212,7 @@ void AudioMixer::ListenerEnabled(bool enabled) {
 void AudioMixer::Step() {
     State* s = state();
     if (s == nullptr) return;
-    const double dt = Time::unscaledDeltaTime();
+    const double dt = static_cast<double>(Time::unscaledDeltaTime());
     AudioDevice& out = s->output();
     // The interval that has just elapsed is heard from where the sounds stood at its start.
     if (dt > 0.0 && out.wantsSamples()) {

@@ -154,7 +154,7 @@ void EngineCore::Frame(float unscaledDelta) {
     w.backend->PollInput();
     RunSystems(Engine::Phase::Input);
 
-    const double step = Time::fixedDeltaTime_;
+    const double step = static_cast<double>(Time::fixedDeltaTime_);
     int steps = 0;
     while (Time::fixedAccumulator_ + kWaitTolerance >= step &&
            steps < Time::kMaximumFixedStepsPerFrame) {

@@ -94,7 +94,7 @@ nlohmann::ordered_json JsonFromFloat(float value) {
     const auto printed = std::to_chars(text, text + sizeof text, value);
     double nearest = 0.0;
     std::from_chars(text, printed.ptr, nearest);
-    if (static_cast<float>(nearest) != value) nearest = value;
+    if (static_cast<float>(nearest) != value) nearest = static_cast<double>(value);
     return nearest;
 }
 
@@ -130,7 +130,7 @@ bool JsonToFloat(const nlohmann::json& json, float& out, JsonError* error) {
     }
     // Between FLT_MAX and the overflow bound the value rounds to FLT_MAX; say so explicitly, as
     // converting an out-of-range double is undefined in C++.
-    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
     out = wide > kMax
               ? std::numeric_limits<float>::max()
               : (wide < -kMax ? std::numeric_limits<float>::lowest() : static_cast<float>(wide));

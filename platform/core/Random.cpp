@@ -117,8 +117,8 @@ float Random::Range(float min, float max) {
     // which a float lerp can do by one unit in the last place.
     const double v = static_cast<double>(min) +
                      (static_cast<double>(max) - static_cast<double>(min)) * static_cast<double>(t);
-    const double lo = min < max ? min : max;
-    const double hi = min < max ? max : min;
+    const double lo = static_cast<double>(min < max ? min : max);
+    const double hi = static_cast<double>(min < max ? max : min);
     return static_cast<float>(v < lo ? lo : (v > hi ? hi : v));
 }
 

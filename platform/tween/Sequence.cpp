@@ -55,7 +55,7 @@ std::unique_ptr<TweenCore> TakeChild(const SequenceCore* sequence, Tween tween,
 }
 
 double Position(float seconds, const char* operation) {
-    if (seconds >= 0.0f && std::isfinite(seconds)) return seconds;
+    if (seconds >= 0.0f && std::isfinite(seconds)) return static_cast<double>(seconds);
     Debug::LogWarning(std::string("Sequence.") + operation +
                       ": times must be finite numbers of seconds, 0 or more; using 0");
     return 0.0;

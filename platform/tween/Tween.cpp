@@ -41,7 +41,7 @@ void ReportBadTween(std::string_view why) {
 }
 
 double TweenSeconds(float seconds) {
-    if (seconds >= 0.0f && std::isfinite(seconds)) return seconds;
+    if (seconds >= 0.0f && std::isfinite(seconds)) return static_cast<double>(seconds);
     Debug::LogWarning("Tween duration must be a finite number of seconds, 0 or more; using 0");
     return 0.0;
 }
@@ -84,7 +84,8 @@ void TweenOps::SetEase(uint64_t id, Ease ease, float overshootOrAmplitude, float
 }
 
 void TweenOps::SetDelay(uint64_t id, float seconds) {
-    if (TweenCore* core = Controllable(id, "SetDelay")) core->SetDelay(seconds);
+    if (TweenCore* core = Controllable(id, "SetDelay"))
+        core->SetDelay(static_cast<double>(seconds));
 }
 
 void TweenOps::SetLoops(uint64_t id, int loops, LoopType type) {

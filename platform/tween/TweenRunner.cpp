@@ -109,8 +109,8 @@ void TweenRunner::Update() {
         if (core != nullptr) roots_.push_back(std::move(core));
     }
     pending_.clear();
-    const double scaled = Time::deltaTime();
-    const double real = Time::unscaledDeltaTime();
+    const double scaled = static_cast<double>(Time::deltaTime());
+    const double real = static_cast<double>(Time::unscaledDeltaTime());
     // Tweens made from here on wait in pending_, so roots_ keeps its size during the walk.
     for (size_t i = 0; i < roots_.size(); ++i) {
         TweenCore* core = roots_[i].get();
