@@ -41,6 +41,10 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy: the state in which it gets updates.
     bool isActiveAndEnabled() const { return live_; }
+    // Destroy has been asked for and is due: it goes at the end of this frame. Set when Destroy
+    // is called (when a delayed Destroy comes due) and never cleared; a copy starts without it.
+    // A component of an object asked for goes too, without a flag of its own.
+    bool destroyRequested() const { return destroyRequested_; }
 
     template <class T>
     T* GetComponent() const;
@@ -117,6 +121,7 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable has run and OnDisable has not
     bool destroying_ = false;
+    bool destroyRequested_ = false;  // in the padding after the flags above: no larger
 };
 
 #include "platform/core/GameObject.h"

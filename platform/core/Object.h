@@ -22,7 +22,6 @@ class Object;
 class Transform;
 
 namespace detail {
-class EngineCore;
 
 struct ObjectSlot {
     Object* object = nullptr;
@@ -126,11 +125,6 @@ public:
     int GetInstanceID() const { return static_cast<int>(id_.index); }
     detail::ObjectRegistry::Id id() const { return id_; }
 
-    // Destroy has been asked for and is due: the object goes at the end of this frame (or has
-    // gone). Set when Destroy is called (when a delayed Destroy comes due) and never cleared; a
-    // copy starts without it. An object below one asked for goes too, without its own flag.
-    bool destroyRequested() const { return destroyRequested_; }
-
     // Destroys a GameObject (with its children) or a Component at the end of this frame, or after
     // `delay` seconds of game time.
     static void Destroy(Object* object, float delay = 0.0f);
@@ -154,9 +148,7 @@ protected:
     Object();
 
 private:
-    friend class detail::EngineCore;
     detail::ObjectRegistry::Id id_;
-    bool destroyRequested_ = false;
 };
 
 // A generation-checked handle. Reads as null once the target is destroyed.
