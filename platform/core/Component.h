@@ -43,6 +43,10 @@ public:
     bool isActiveAndEnabled() const { return live_; }
     // Goes at the end of this frame, with its object or on its own.
     bool destroyPending() const;
+    // Destroy has been asked for and is due: it goes at the end of this frame. Set when Destroy
+    // is called (when a delayed Destroy comes due) and never cleared; a copy starts without it.
+    // A component of an object asked for goes too, without a flag of its own.
+    bool destroyRequested() const { return destroyRequested_; }
 
     template <class T>
     T* GetComponent() const;
@@ -119,6 +123,7 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable has run and OnDisable has not
     bool destroying_ = false;
+    bool destroyRequested_ = false;  // in the padding after the flags above: no larger
 };
 
 #include "platform/core/GameObject.h"

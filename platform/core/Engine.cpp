@@ -410,7 +410,15 @@ void EngineCore::RequestDestroy(Object* object, float delay) {
             {Ref<Object>(object), Time::timeAsDouble() + static_cast<double>(delay)});
     } else {
         W().destroyQueue.push_back(Ref<Object>(object));
-        object->destroyRequested_ = true;
+        MarkDestroyRequested(object);
+    }
+}
+
+void EngineCore::MarkDestroyRequested(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        go->destroyRequested_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        c->destroyRequested_ = true;
     }
 }
 
@@ -419,7 +427,7 @@ void EngineCore::ProcessDestroys() {
     const double now = Time::timeAsDouble();
     for (size_t i = 0; i < w.delayedDestroys.size();) {
         if (w.delayedDestroys[i].due <= now + kWaitTolerance) {
-            if (Object* o = w.delayedDestroys[i].target.Get()) o->destroyRequested_ = true;
+            MarkDestroyRequested(w.delayedDestroys[i].target.Get());
             w.destroyQueue.push_back(w.delayedDestroys[i].target);
             w.delayedDestroys.erase(w.delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
         } else {

@@ -52,6 +52,10 @@ public:
     bool isDestroying() const { return destroying_; }
     // Goes at the end of this frame: Destroy was asked for it or for an object above it.
     bool destroyPending() const;
+    // Destroy has been asked for and is due: it goes at the end of this frame. Set when Destroy
+    // is called (when a delayed Destroy comes due) and never cleared; a copy starts without it.
+    // An object below one asked for goes too, without a flag of its own.
+    bool destroyRequested() const { return destroyRequested_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -93,6 +97,7 @@ private:
     bool activeInHierarchy_ = false;
     bool suspended_ = false;  // a clone under construction: inactive until it is complete
     bool destroying_ = false;
+    bool destroyRequested_ = false;
     Transform* transform_ = nullptr;
     detail::SceneRecord* scene_ = nullptr;
     // The hierarchy lives here so that lookups need no Transform; Transform reads and edits it.

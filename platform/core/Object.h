@@ -36,7 +36,6 @@ struct ObjectId {
 };
 
 namespace detail {
-class EngineCore;
 
 struct ObjectSlot {
     Object* object = nullptr;
@@ -161,11 +160,6 @@ public:
     // into the copy (a running tween's handle) reads it in its copy constructor.
     static bool IsCloning() { return detail::CloneContext::current() != nullptr; }
 
-    // Destroy has been asked for and is due: the object goes at the end of this frame (or has
-    // gone). Set when Destroy is called (when a delayed Destroy comes due) and never cleared; a
-    // copy starts without it. An object below one asked for goes too, without its own flag.
-    bool destroyRequested() const { return destroyRequested_; }
-
     // Destroys a GameObject (with its children) or a Component at the end of this frame, or after
     // `delay` seconds of game time.
     static void Destroy(Object* object, float delay = 0.0f);
@@ -189,9 +183,7 @@ protected:
     Object();
 
 private:
-    friend class detail::EngineCore;
     ObjectId id_;
-    bool destroyRequested_ = false;
 };
 
 // A generation-checked handle. Reads as null once the target is destroyed.

@@ -2,7 +2,8 @@
 // The physics settings of a boot and the scene queries.
 //
 // Settings (gravity, the layer collision matrix, whether queries see triggers) live for one
-// engine boot and start from the defaults at every boot. Queries see the colliders where the last
+// engine boot and start from the defaults at every boot; while no engine runs they read as the
+// defaults, and setting them does nothing. Queries see the colliders where the last
 // physics step left them, each tested with its current shape; colliders enabled since that step
 // are seen too. After moving many colliders by hand between steps, SyncTransforms brings the
 // whole index up to date.

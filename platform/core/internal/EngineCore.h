@@ -147,6 +147,8 @@ private:
     static void RunList(int kind);
     static void RunSystems(Engine::Phase phase);
     static void ProcessDestroys();
+    // Sets the flag that Destroy was asked for (GameObject / Component::destroyRequested).
+    static void MarkDestroyRequested(Object* object);
     static void ProcessSceneOperations();
     static void MarkDestroying(GameObject* go);
     static void CallOnDestroy(GameObject* go);
