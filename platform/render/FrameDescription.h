@@ -1,5 +1,5 @@
 #pragma once
-// What one frame draws, as plain CPU data: made by the preparation stages (FramePreparer for the
+// What one frame draws, as plain CPU data: made by the preparation stages (WorldPreparer for the
 // world, InterfacePreparer for the interface) from the engine's objects, then uploaded and drawn
 // as it is by a backend, which adds nothing but its GPU resources. Its buffers are kept from
 // frame to frame, so a warm frame allocates nothing.
