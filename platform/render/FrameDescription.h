@@ -22,11 +22,11 @@ struct TextureImage;
 
 struct InstanceData {
     float rows[3][4];
-    float main[4];
-    float high[4];
-    float shadow[4];
+    Color main;
+    Color high;
+    Color shadow;
 };
-static_assert(sizeof(InstanceData) == 24 * sizeof(float));
+static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(InstanceData) == 24 * sizeof(float));
 
 // How a quad's pixels are made: the sprite atlas sampled and tinted, a glyph's coverage from the
 // font atlas in the vertex colour, or a soft round particle.

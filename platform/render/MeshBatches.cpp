@@ -12,13 +12,6 @@
 
 namespace {
 
-void Put(float out[4], const Color& c) {
-    out[0] = c.r;
-    out[1] = c.g;
-    out[2] = c.b;
-    out[3] = c.a;
-}
-
 MeshBatch BatchOf(const RenderBatch& batch, int firstInstance) {
     const Material& material = *batch.material;
     MeshBatch b;
@@ -47,22 +40,20 @@ void AppendMeshBatches(const Camera& camera, FrameDescription& frame) {
         frame.batches.push_back(BatchOf(batch, static_cast<int>(frame.instances.size())));
         // The material's colours once per batch; instances override them from their blocks.
         const MaterialColors colors = ColorsOf(*batch.material);
-        const size_t base = frame.instances.size();
-        frame.instances.resize(base + batch.instances.size());
-        InstanceData* out = frame.instances.data() + base;
         for (const Renderer* renderer : batch.instances) {
+            InstanceData d;
             const Matrix4x4& w = renderer->transform()->localToWorldMatrix();
             for (int row = 0; row < 3; ++row) {
-                out->rows[row][0] = w[0][row];
-                out->rows[row][1] = w[1][row];
-                out->rows[row][2] = w[2][row];
-                out->rows[row][3] = w[3][row];
+                d.rows[row][0] = w[0][row];
+                d.rows[row][1] = w[1][row];
+                d.rows[row][2] = w[2][row];
+                d.rows[row][3] = w[3][row];
             }
             const ToonColors c = InstanceColors(colors, renderer->propertyBlock());
-            Put(out->main, c.main);
-            Put(out->high, c.high);
-            Put(out->shadow, c.shadow);
-            ++out;
+            d.main = c.main;
+            d.high = c.high;
+            d.shadow = c.shadow;
+            frame.instances.push_back(d);
         }
     });
     std::stable_partition(frame.batches.begin() + static_cast<std::ptrdiff_t>(first),

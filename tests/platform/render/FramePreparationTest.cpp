@@ -22,11 +22,11 @@
 
 namespace {
 
-void ExpectColor(const float actual[4], const Color& expected, const char* what) {
-    EXPECT_NEAR(actual[0], expected.r, 1e-6f) << what;
-    EXPECT_NEAR(actual[1], expected.g, 1e-6f) << what;
-    EXPECT_NEAR(actual[2], expected.b, 1e-6f) << what;
-    EXPECT_NEAR(actual[3], expected.a, 1e-6f) << what;
+void ExpectColor(const Color& actual, const Color& expected, const char* what) {
+    EXPECT_NEAR(actual.r, expected.r, 1e-6f) << what;
+    EXPECT_NEAR(actual.g, expected.g, 1e-6f) << what;
+    EXPECT_NEAR(actual.b, expected.b, 1e-6f) << what;
+    EXPECT_NEAR(actual.a, expected.a, 1e-6f) << what;
 }
 
 class FramePreparationTest : public ::testing::Test {
