@@ -58,10 +58,6 @@ void Engine::Frame(float unscaledDeltaSeconds) {
     PlayerPrefs::Save();
 }
 
-uint64_t Engine::bootGeneration() {
-    return detail::EngineCore::bootGeneration_;
-}
-
 void Engine::AtShutdown(std::function<void()> hook) {
     detail::EngineCore::W().shutdownHooks.push_back(std::move(hook));
 }
@@ -96,7 +92,6 @@ namespace detail {
 void EngineCore::Boot(Backend& backend) {
     world_ = new World();
     world_->backend = &backend;
-    ++bootGeneration_;
     Time::Reset();
     RoutineScheduler::Reset();
     SceneManager::sceneLoaded.RemoveAllListeners();

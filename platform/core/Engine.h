@@ -37,9 +37,6 @@ public:
     // One frame; at its end the preferences are written when anything in them changed.
     static void Frame(float unscaledDeltaSeconds);
 
-    // Counts boots: a boot's identity for things kept outside the engine (a routine's owner
-    // check, a test). State that lives for one boot is a BootService instead.
-    static uint64_t bootGeneration();
     // Runs at Shutdown after every scene and object is gone, in order of registration, before the
     // boot services are freed; Boot forgets these too.
     static void AtShutdown(std::function<void()> hook);

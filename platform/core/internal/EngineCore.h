@@ -156,7 +156,6 @@ private:
     static GameObject* CloneTree(const GameObject* src, CloneContext& ctx);
 
     static inline World* world_ = nullptr;
-    static inline uint64_t bootGeneration_ = 0;
     friend class ::Engine;
 };
 
