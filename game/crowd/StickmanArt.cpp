@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "game/art/MeshBuilder.h"
+#include "game/art/Toon.h"
 #include "game/crowd/StickmanMeshAnimator.h"
 #include "platform/core/BootService.h"
 #include "platform/core/Transform.h"
@@ -36,213 +38,6 @@ namespace {
 
 float Radians(float degrees) {
     return degrees * Math::kPi / 180.0f;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Mesh building
-
-// Collects smooth-shaded triangles in one or more sub-meshes. Each triangle is turned to face the
-// way its vertex normals point, so primitives can be listed without minding the winding.
-class MeshBuilder {
-public:
-    uint32_t Vertex(const Vector3& position, const Vector3& normal, const Vector2& uv) {
-        positions_.push_back(position);
-        normals_.push_back(glm::normalize(normal));
-        uvs_.push_back(uv);
-        return static_cast<uint32_t>(positions_.size() - 1);
-    }
-
-    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
-        const Vector3 face =
-            glm::cross(positions_[b] - positions_[a], positions_[c] - positions_[a]);
-        if (glm::dot(face, face) < 1e-14f) return;  // no area, no direction
-        if (glm::dot(face, normals_[a] + normals_[b] + normals_[c]) < 0.0f) std::swap(b, c);
-        indices_[subMesh_].insert(indices_[subMesh_].end(), {a, b, c});
-    }
-
-    // Later triangles go to this sub-mesh.
-    void UseSubMesh(int subMesh) {
-        subMesh_ = static_cast<size_t>(std::max(0, subMesh));
-        if (indices_.size() <= subMesh_) indices_.resize(subMesh_ + 1);
-    }
-
-    // Appends `other` carried by the rigid transform `frame`.
-    void Append(const MeshBuilder& other, const Matrix4x4& frame) {
-        const glm::mat3 turn(frame);
-        const auto base = static_cast<uint32_t>(positions_.size());
-        for (size_t i = 0; i < other.positions_.size(); ++i) {
-            positions_.push_back(Vector3(frame * Vector4(other.positions_[i], 1.0f)));
-            normals_.push_back(glm::normalize(turn * other.normals_[i]));
-            uvs_.push_back(other.uvs_[i]);
-        }
-        if (indices_.size() < other.indices_.size()) indices_.resize(other.indices_.size());
-        for (size_t s = 0; s < other.indices_.size(); ++s)
-            for (uint32_t index : other.indices_[s])
-                indices_[s].push_back(base + index);
-    }
-
-    float LowestY() const {
-        float lowest = 0.0f;
-        for (size_t i = 0; i < positions_.size(); ++i)
-            lowest = i == 0 ? positions_[i].y : std::min(lowest, positions_[i].y);
-        return lowest;
-    }
-
-    void Raise(float dy) {
-        for (Vector3& p : positions_)
-            p.y += dy;
-    }
-
-    std::shared_ptr<Mesh> Build(std::string name) const {
-        auto mesh = std::make_shared<Mesh>(std::move(name));
-        mesh->SetVertices(positions_);
-        mesh->SetNormals(normals_);
-        mesh->SetUVs(uvs_);
-        mesh->SetSubMeshCount(static_cast<int>(indices_.size()));
-        for (size_t s = 0; s < indices_.size(); ++s)
-            mesh->SetTriangles(indices_[s], static_cast<int>(s));
-        return mesh;
-    }
-
-private:
-    std::vector<Vector3> positions_;
-    std::vector<Vector3> normals_;
-    std::vector<Vector2> uvs_;
-    std::vector<std::vector<uint32_t>> indices_{1};
-    size_t subMesh_ = 0;
-};
-
-// One ring of a surface of revolution: its radius, its height along the axis and the direction
-// of the surface there (radial, axial). A radius of 0 is a pole.
-struct ProfilePoint {
-    float radius;
-    float height;
-    Vector2 normal;
-};
-
-// A surface of revolution around the local y axis, carried into place by `frame`.
-void AddLathe(MeshBuilder& out, const Matrix4x4& frame, std::span<const ProfilePoint> profile,
-              int sides) {
-    const glm::mat3 turn(frame);
-    const auto ringOf = [&](size_t k) {
-        const ProfilePoint& p = profile[k];
-        const bool pole = p.radius <= 0.0f;
-        std::vector<uint32_t> ring;
-        // A pole has one vertex per slice, each at the slice's middle, so that the uvs stay sane.
-        const int count = pole ? sides : sides + 1;
-        for (int i = 0; i < count; ++i) {
-            const float u =
-                (static_cast<float>(i) + (pole ? 0.5f : 0.0f)) / static_cast<float>(sides);
-            const float angle = u * 2.0f * Math::kPi;
-            const Vector3 radial(std::cos(angle), 0.0f, std::sin(angle));
-            const Vector3 local = radial * p.radius + Vector3(0.0f, p.height, 0.0f);
-            const Vector3 normal = radial * p.normal.x + Vector3(0.0f, p.normal.y, 0.0f);
-            const float v = static_cast<float>(k) / static_cast<float>(profile.size() - 1);
-            ring.push_back(
-                out.Vertex(Vector3(frame * Vector4(local, 1.0f)), turn * normal, {u, v}));
-        }
-        return std::pair{ring, pole};
-    };
-
-    auto [lower, lowerPole] = ringOf(0);
-    for (size_t k = 1; k < profile.size(); ++k) {
-        auto [upper, upperPole] = ringOf(k);
-        for (int i = 0; i < sides; ++i) {
-            const auto s = static_cast<size_t>(i);
-            if (lowerPole) {
-                out.Triangle(lower[s], upper[s], upper[s + 1]);
-            } else if (upperPole) {
-                out.Triangle(lower[s], lower[s + 1], upper[s]);
-            } else {
-                out.Triangle(lower[s], upper[s], upper[s + 1]);
-                out.Triangle(lower[s], upper[s + 1], lower[s + 1]);
-            }
-        }
-        lower = std::move(upper);
-        lowerPole = upperPole;
-    }
-}
-
-// A frame at `origin` whose y axis runs along `axis` (the roll around it does not show on a round
-// part).
-Matrix4x4 FrameAlong(const Vector3& origin, const Vector3& axis) {
-    const Vector3 y = glm::normalize(axis);
-    const Vector3 reference = std::abs(y.y) < 0.9f ? Math::kUp : Math::kForward;
-    const Vector3 x = glm::normalize(glm::cross(y, reference));
-    const Vector3 z = glm::cross(x, y);
-    Matrix4x4 m(1.0f);
-    m[0] = Vector4(x, 0.0f);
-    m[1] = Vector4(y, 0.0f);
-    m[2] = Vector4(z, 0.0f);
-    m[3] = Vector4(origin, 1.0f);
-    return m;
-}
-
-// A limb from `a` to `b`: a tube with round ends of radius `ra` at `a` and `rb` at `b`.
-void AddCapsule(MeshBuilder& out, const Vector3& a, const Vector3& b, float ra, float rb,
-                int sides) {
-    const float length = glm::length(b - a);
-    const float c = std::numbers::sqrt2_v<float> * 0.5f;
-    const std::array<ProfilePoint, 6> profile{{
-        {0.0f, -ra, {0.0f, -1.0f}},
-        {ra * c, -ra * c, {c, -c}},
-        {ra, 0.0f, {1.0f, 0.0f}},
-        {rb, length, {1.0f, 0.0f}},
-        {rb * c, length + rb * c, {c, c}},
-        {0.0f, length + rb, {0.0f, 1.0f}},
-    }};
-    const Vector3 axis = length > 1e-6f ? b - a : Math::kUp;
-    AddLathe(out, FrameAlong(a, axis), profile, sides);
-}
-
-// A ball around `centre`, its poles along `up`, with `rings` bands from pole to pole.
-void AddBall(MeshBuilder& out, const Vector3& centre, const Vector3& up, float radius, int rings,
-             int sides) {
-    std::vector<ProfilePoint> profile;
-    for (int k = 0; k <= rings; ++k) {
-        const float polar = Math::kPi * static_cast<float>(k) / static_cast<float>(rings);
-        const Vector2 n(std::sin(polar), -std::cos(polar));
-        profile.push_back({k == 0 || k == rings ? 0.0f : radius * n.x, radius * n.y, n});
-    }
-    AddLathe(out, FrameAlong(centre, up), profile, sides);
-}
-
-// A tube through `points` (all square to `side`, as a curve in one plane is), radius per point,
-// with round ends.
-void AddSweep(MeshBuilder& out, std::span<const Vector3> points, std::span<const float> radii,
-              const Vector3& side, int sides) {
-    const size_t n = points.size();
-    std::vector<std::vector<uint32_t>> rings;
-    for (size_t k = 0; k < n; ++k) {
-        const Vector3 tangent =
-            glm::normalize(points[std::min(k + 1, n - 1)] - points[k == 0 ? 0 : k - 1]);
-        const Vector3 w = glm::normalize(glm::cross(tangent, side));
-        std::vector<uint32_t> ring;
-        for (int i = 0; i <= sides; ++i) {
-            const float u = static_cast<float>(i) / static_cast<float>(sides);
-            const float angle = u * 2.0f * Math::kPi;
-            const Vector3 radial = side * std::cos(angle) + w * std::sin(angle);
-            ring.push_back(out.Vertex(points[k] + radial * radii[k], radial,
-                                      {u, static_cast<float>(k) / static_cast<float>(n - 1)}));
-        }
-        rings.push_back(std::move(ring));
-    }
-    for (size_t k = 0; k + 1 < n; ++k) {
-        for (size_t i = 0; i < static_cast<size_t>(sides); ++i) {
-            out.Triangle(rings[k][i], rings[k + 1][i], rings[k + 1][i + 1]);
-            out.Triangle(rings[k][i], rings[k + 1][i + 1], rings[k][i + 1]);
-        }
-    }
-    // Round-ish ends: a tip a radius beyond each end.
-    for (const bool start : {true, false}) {
-        const size_t k = start ? 0 : n - 1;
-        const Vector3 outward =
-            glm::normalize(start ? points[0] - points[1] : points[n - 1] - points[n - 2]);
-        const uint32_t tip =
-            out.Vertex(points[k] + outward * radii[k], outward, {0.5f, start ? 0.0f : 1.0f});
-        for (size_t i = 0; i < static_cast<size_t>(sides); ++i)
-            out.Triangle(rings[k][i], rings[k][i + 1], tip);
-    }
 }
 
 // A flat disc in the x-z plane facing up.
@@ -652,26 +447,18 @@ const StickmanFrames& Frames() {
 // ---------------------------------------------------------------------------------------------
 // Materials
 
-std::shared_ptr<Material> Toon(const char* name, Color main, Color highlight, Color shadow) {
-    auto material = std::make_shared<Material>(std::string(Material::kDefaultShader), name);
-    material->SetColor("_Color", main);
-    material->SetColor("_HColor", highlight);
-    material->SetColor("_SColor", shadow);
-    return material;
-}
-
 // Every stickman of a boot shares these. Shared materials can be changed in play (through a
 // renderer), so each boot makes its own.
 struct StickmanMaterials {
     std::shared_ptr<Material> player =
-        Toon("Stickman", Color::FromBytes(52, 132, 255), Color::FromBytes(150, 205, 255),
-             Color::FromBytes(24, 62, 160));
+        Toon::Make("Stickman", Color::FromBytes(52, 132, 255), Color::FromBytes(150, 205, 255),
+                   Color::FromBytes(24, 62, 160));
     std::shared_ptr<Material> foe =
-        Toon("EnemyStickman", Color::FromBytes(230, 45, 45), Color::FromBytes(255, 140, 120),
-             Color::FromBytes(120, 14, 24));
+        Toon::Make("EnemyStickman", Color::FromBytes(230, 45, 45), Color::FromBytes(255, 140, 120),
+                   Color::FromBytes(120, 14, 24));
     std::shared_ptr<Material> bow =
-        Toon("Bow", Color::FromBytes(140, 84, 38), Color::FromBytes(196, 140, 84),
-             Color::FromBytes(72, 40, 18));
+        Toon::Make("Bow", Color::FromBytes(140, 84, 38), Color::FromBytes(196, 140, 84),
+                   Color::FromBytes(72, 40, 18));
     // Unlit, blended: the particles carry their own colours.
     std::shared_ptr<Material> particles = [] {
         auto material = std::make_shared<Material>("Stickfolk/Particle", "Particle");
@@ -680,12 +467,12 @@ struct StickmanMaterials {
     }();
     // The arrow's shaft, head and fletching, in the order of its sub-meshes.
     std::vector<std::shared_ptr<Material>> arrow{
-        Toon("ArrowShaft", Color::FromBytes(168, 112, 60), Color::FromBytes(214, 166, 110),
-             Color::FromBytes(90, 56, 28)),
-        Toon("ArrowHead", Color::FromBytes(150, 156, 166), Color::FromBytes(235, 240, 248),
-             Color::FromBytes(70, 74, 84)),
-        Toon("ArrowFletching", Color::FromBytes(245, 245, 240), Color::white(),
-             Color::FromBytes(170, 170, 180)),
+        Toon::Make("ArrowShaft", Color::FromBytes(168, 112, 60), Color::FromBytes(214, 166, 110),
+                   Color::FromBytes(90, 56, 28)),
+        Toon::Make("ArrowHead", Color::FromBytes(150, 156, 166), Color::FromBytes(235, 240, 248),
+                   Color::FromBytes(70, 74, 84)),
+        Toon::Make("ArrowFletching", Color::FromBytes(245, 245, 240), Color::white(),
+                   Color::FromBytes(170, 170, 180)),
     };
 };
 

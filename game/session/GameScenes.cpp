@@ -20,6 +20,7 @@
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlayerData.h"
 #include "game/session/WinSceneController.h"
+#include "game/stage_objects/StageObjectTemplates.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Resources.h"
@@ -283,6 +284,7 @@ void RegisterGameScenes() {
     Kestrelway::ScenesManager::RegisterScenesManagerTemplates();
     CrowdTemplates::RegisterCrowdTemplates();
     RegisterLevelTemplates();
+    RegisterStageObjectTemplates();
     RegisterThemeTemplates();
     RegisterAdsManagerTemplate();
     SceneManager::RegisterScene(PlaySceneController::GAMEPLAY_SCENE, &BuildGamePlayScene);

@@ -151,11 +151,15 @@ int PhysicsWorld::ChooseSubsteps(float dt) {
     } else if (wanted > static_cast<float>(kMinSubsteps)) {
         needed = static_cast<int>(wanted);
     }
-    // One fewer only once two fewer would do, or the count would flicker at a boundary.
-    if (needed > substeps_) {
+    // Up at once; down by one when two fewer would do, or when one fewer has done for a while.
+    // Holding a spare substep for good after a peak would make the count depend on how the pile
+    // happened to settle, not on its load; dropping it at the first chance makes it flicker.
+    if (needed >= substeps_) {
         substeps_ = needed;
-    } else if (needed < substeps_ - 1) {
+        calmSteps_ = 0;
+    } else if (needed < substeps_ - 1 || ++calmSteps_ >= kSubstepDropSteps) {
         --substeps_;
+        calmSteps_ = 0;
     }
     return substeps_;
 }

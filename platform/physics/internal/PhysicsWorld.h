@@ -98,6 +98,8 @@ public:
     // The largest share of its load that a contact loaded beyond what the stiffness holds
     // carries as a preload (see Solve). Much more, and the middle of a deep pile shivers.
     static constexpr float kMaxPreload = 0.6f;
+    // Steps in a row that one substep fewer must have been enough before it is dropped.
+    static constexpr int kSubstepDropSteps = 25;
 
     struct Stats {
         uint64_t steps = 0;
@@ -244,6 +246,7 @@ private:
     std::vector<Motion> motion_;
     float load_ = 0.0f;  // the load the substeps are chosen for (see ChooseSubsteps)
     int substeps_ = kMinSubsteps;
+    int calmSteps_ = 0;  // steps in a row that fewer substeps would have done
     std::vector<uint8_t> kinematic_;
     std::vector<Aabb> boxes_;
     // Each box as two rows, (min, -max) and (max, -min): two boxes overlap where no number of

@@ -1,0 +1,3 @@
+#include "game/stage_objects/StageObjectTemplates.h"
+
+void RegisterPadTemplates() {}

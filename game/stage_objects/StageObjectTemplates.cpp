@@ -1,0 +1,8 @@
+#include "game/stage_objects/StageObjectTemplates.h"
+
+void RegisterStageObjectTemplates() {
+    RegisterGateTemplates();
+    RegisterObstacleTemplates();
+    RegisterBridgeTemplates();
+    RegisterPadTemplates();
+}
