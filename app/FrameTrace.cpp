@@ -4,6 +4,8 @@
 
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/CharacterMovementController.h"
+#include "game/crowd/StickmanGroupVisual.h"
+#include "game/level/LevelMaker.h"
 #include "game/session/PlaySceneController.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -40,7 +42,31 @@ void FrameTrace::Write(const FrameFigures& f) {
         const Vector3 p =
             group != nullptr ? group->transform()->position() : crowd->transform()->position();
         line["members"] = crowd->GetNumberOfStickman();
+        const auto* visual =
+            group != nullptr ? group->GetComponent<StickmanGroupVisual>() : nullptr;
+        line["visible"] = visual != nullptr ? visual->GetVisibleStickmanCount() : 0;
         line["position"] = {p.x, p.y, p.z};
+    }
+    if (session != nullptr) {
+        if (const LevelMaker* level = session->GetLevelMakerController())
+            line["stage"] = level->loadedStage();
+        // What the session holds, never a recomputation.
+        const SessionData& data = *session->GetSessionData();
+        const RewardData& reward = *session->GetRewardData();
+        line["session"] = {
+            {"StageID", data.StageID},
+            {"IsLevelStarted", session->IsLevelStarted()},
+            {"IsLevelEnded", session->IsLevelEnded()},
+            {"IsWin", reward.IsWin},
+            {"ReachedEndLevel", reward.ReachedEndLevel},
+            {"BaseUnitCount", reward.BaseUnitCount},
+            {"StairMultiplier", reward.StairMultiplier},
+            {"IsReachedChest", reward.IsReachedChest},
+            {"BonusUnit", reward.BonusUnit},
+            {"UnitLeft", reward.UnitLeft},
+            {"TimePlayedInSec", data.TimePlayedInSec},
+            {"DistanceTraveledPercent", data.DistanceTraveledPercent},
+        };
     }
     nlohmann::json scenes = nlohmann::json::array();
     for (const auto& controller : Kestrelway::ScenesManager::Manager::Controllers()) {

@@ -1,11 +1,18 @@
 #pragma once
-// `--trace FILE`: one JSON line per frame, for tests and measurements:
-//   {"frame":12,"time":0.2,"members":25,"position":[0.4,0,18.2],"scenes":["GamePlayScene"],
+// `--trace FILE`: one JSON line per frame, headless or in a window, for tests and measurements:
+//   {"frame":12,"time":0.2,"members":25,"visible":25,"position":[0.4,0,18.2],
+//    "scenes":["GamePlayScene"],"stage":1,
+//    "session":{"StageID":1,"IsLevelStarted":true,"IsLevelEnded":false,"IsWin":false,
+//               "ReachedEndLevel":false,"BaseUnitCount":0,"StairMultiplier":1,
+//               "IsReachedChest":false,"BonusUnit":0,"UnitLeft":0,"TimePlayedInSec":1.5,
+//               "DistanceTraveledPercent":0.12},
 //    "drawCalls":9,"instances":61,"batches":7,"triangles":41000,"prepareMs":0.21,"frameMs":3.9}
-// members and position are the player's crowd and its stickmen's centre (absent while there is
-// no crowd); scenes is the scene stack, bottom first; the draw figures are the window renderer's
-// (the render world's count of batches and instances when headless); frameMs is the wall time of
-// the whole frame, presenting included.
+// members is the player crowd's count and visible the stickmen shown for it, position their
+// centre (the three are absent while there is no crowd); scenes is the scene stack, bottom first;
+// stage is the stage asset the level builder built (0 when it fell back, -1 for the built-in
+// road) and session the play session's own values (both absent outside the play scene); the draw
+// figures are the window renderer's (the render world's count of batches and instances when
+// headless); frameMs is the wall time of the whole frame, presenting included.
 #include <cstdio>
 #include <string>
 

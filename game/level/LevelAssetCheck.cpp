@@ -1,6 +1,8 @@
 #include "game/level/LevelAssetCheck.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -96,6 +98,32 @@ ordered_json Canonical(const json& value, RecordFieldType type) {
 
 bool IsNegative(const json& value) {
     return value.is_number() && value.get<double>() < 0.0;
+}
+
+// The numbers of a value: itself, or a vector's components.
+std::vector<double> NumbersOf(const json& value) {
+    std::vector<double> out;
+    if (value.is_number()) {
+        out.push_back(value.get<double>());
+    } else if (value.is_object()) {
+        for (const auto& item : value.items()) {
+            if (item.value().is_number()) out.push_back(item.value().get<double>());
+        }
+    }
+    return out;
+}
+
+// What is wrong with the size of a value's numbers, or empty: every record number lands in a float.
+std::string RangeProblem(const json& value, const RecordField& field) {
+    for (const double v : NumbersOf(value)) {
+        if (!std::isfinite(v) || std::abs(v) > static_cast<double>(FLT_MAX))
+            return "the number " + value.dump() + " is beyond what a float holds";
+        if (field.limit > 0.0f && std::abs(v) > static_cast<double>(field.limit)) {
+            return "the value " + value.dump() + " is beyond the sane range (at most " +
+                   Json::Dump(json(field.limit)) + " in size); the object would hold it there";
+        }
+    }
+    return "";
 }
 
 }  // namespace
@@ -242,6 +270,10 @@ void LevelAssetCheck::CheckStageText(std::string_view text, const std::string& f
     if (end.BossTimeBetweenAttack < 0.0f)
         Problem(file, "EndSegment.BossTimeBetweenAttack", "negative time");
 
+    float roadLength = 0.0f;
+    for (const RoadSegment& entry : stage._roadSegments)
+        roadLength += static_cast<float>(std::max(0, entry.Length));
+
     // One note per template rather than per entry: a stage holds many gates.
     std::map<std::string, std::vector<std::string>> unregistered;
     for (size_t i = 0; i < stage.stageObjectsDataList.size(); ++i) {
@@ -258,7 +290,7 @@ void LevelAssetCheck::CheckStageText(std::string_view text, const std::string& f
         }
         if (!_isRegistered(GameConstants::STAGEOBJECT_PATH + entry.ObjectID))
             unregistered[entry.ObjectID].push_back(std::to_string(i));
-        CheckStageObject(*kind, entry.ObjectData, file, at + ".ObjectData");
+        CheckStageObject(*kind, entry.ObjectData, file, at + ".ObjectData", roadLength);
     }
     for (const auto& [id, entries] : unregistered) {
         Note(file, "stageObjectsDataList",
@@ -268,8 +300,28 @@ void LevelAssetCheck::CheckStageText(std::string_view text, const std::string& f
     }
 }
 
+void LevelAssetCheck::NoteOffRoad(const json& record, const std::string& file,
+                                  const std::string& field, float roadLength) {
+    const auto at = record.contains("Position") ? record.find("Position") : record.find("Postion");
+    if (at == record.end()) return;
+    const float x = at->value("x", 0.0f);
+    const float z = at->value("z", 0.0f);
+    const float half = LevelTemplates::ROAD_WIDTH * 0.5f;
+    if (std::abs(x) > half) {
+        Note(file, field + "." + at.key(),
+             "stands off the road (x " + Json::Dump(json(x)) + "; the road spans " +
+                 Json::Dump(json(-half)) + " to " + Json::Dump(json(half)) + ")");
+    }
+    if (z < 0.0f || z > roadLength) {
+        Note(file, field + "." + at.key(),
+             "stands off the road (z " + Json::Dump(json(z)) + "; the road runs from 0 to " +
+                 Json::Dump(json(roadLength)) + " before its end segment)");
+    }
+}
+
 void LevelAssetCheck::CheckStageObject(const StageObjectKind& kind, const std::string& text,
-                                       const std::string& file, const std::string& field) {
+                                       const std::string& file, const std::string& field,
+                                       float roadLength) {
     json record;
     std::string why;
     if (!Json::Parse(text, record, &why)) {
@@ -302,9 +354,12 @@ void LevelAssetCheck::CheckStageObject(const StageObjectKind& kind, const std::s
             readable = false;
         } else if (known->nonNegative && IsNegative(value)) {
             Problem(file, field + "." + name, "negative value " + value.dump());
+        } else if (std::string range = RangeProblem(value, *known); !range.empty()) {
+            Problem(file, field + "." + name, range);
         }
     }
     if (!readable) return;
+    NoteOffRoad(record, file, field, roadLength);
 
     ordered_json canonical = ordered_json::object();
     for (const RecordField& f : kind.record) {

@@ -5,9 +5,11 @@
 // A problem is something that builds wrongly or not at all: a file the game would not read (no
 // regular file, too large), a file that is not JSON or does not read as its kind of asset (a stage
 // beyond the caps included), a name the game never loads, a template path or stage-object
-// identifier nobody knows, an object record that does not read, a negative length. A note builds
+// identifier nobody knows, an object record that does not read, a negative length, a number no
+// float holds or beyond its object's sane range (StageObjectLimits). A note builds
 // fine but deserves a look: a catalogued stage object whose template is not registered yet (the
-// builder skips it), or a record not written the way ExportData writes it. Stages are read with
+// builder skips it), a record not written the way ExportData writes it, or an object standing off
+// the road. Stages are read with
 // the game's own reader first, so a stage the game would refuse is reported as such and nothing
 // more is said about it.
 #include <filesystem>
@@ -50,7 +52,10 @@ private:
     void Problem(const std::string& file, std::string field, std::string message);
     void Note(const std::string& file, std::string field, std::string message);
     void CheckStageObject(const StageObjectKind& kind, const std::string& record,
-                          const std::string& file, const std::string& field);
+                          const std::string& file, const std::string& field, float roadLength);
+    // A note when a record's position stands beside the road or before or beyond it.
+    void NoteOffRoad(const nlohmann::json& record, const std::string& file,
+                     const std::string& field, float roadLength);
     void CheckFiles(const std::filesystem::path& assetRoot, std::string_view folder,
                     std::string_view prefix, bool stages);
 

@@ -1,6 +1,7 @@
 #include "game/level/LevelMaker.h"
 
 #include <exception>
+#include <map>
 #include <string>
 
 #include "game/crowd/CharacterController.h"
@@ -196,6 +197,8 @@ void LevelMaker::PlaceEndSegment(const Vector3& localPosition) {
 
 void LevelMaker::GenerateLevelObject() {
     const std::vector<StageObjectData> objects = _stageData.stageObjectsDataList;
+    // One line per missing template, not per entry: a stage holds many gates.
+    std::map<std::string, std::vector<size_t>> missing;
     for (size_t i = 0; i < objects.size(); ++i) {
         const StageObjectData& entry = objects[i];
         const std::string path = GameConstants::STAGEOBJECT_PATH + entry.ObjectID;
@@ -206,7 +209,10 @@ void LevelMaker::GenerateLevelObject() {
             continue;
         }
         GameObject* original = Resources::Load(path);
-        if (original == nullptr) continue;  // a template not made yet: skipped without a word
+        if (original == nullptr) {
+            missing[path].push_back(i);
+            continue;
+        }
 
         // Made under the builder so that it lands in the builder's scene, then set free where
         // its template stands.
@@ -227,6 +233,13 @@ void LevelMaker::GenerateLevelObject() {
             Debug::LogError("LevelMaker: '" + entry.ObjectID + "' failed to take its record " +
                             Json::Excerpt(entry.ObjectData) + ": " + e.what());
         }
+    }
+    for (const auto& [path, entries] : missing) {
+        std::string list;
+        for (const size_t i : entries)
+            list += (list.empty() ? "" : ", ") + std::to_string(i);
+        Debug::LogWarning("LevelMaker: no template '" + path + "' is registered; skipped " +
+                          (entries.size() == 1 ? "entry " : "entries ") + list);
     }
 }
 

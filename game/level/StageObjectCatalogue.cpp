@@ -5,58 +5,68 @@
 namespace {
 
 using enum RecordFieldType;
+namespace L = StageObjectLimits;
 
 constexpr RecordField kGate[] = {
-    {"Position", Vector3}, {"Rotation", Quaternion},  {"GateMultiplierType", Int},
-    {"Value", Float},      {"GateSize", Float, true},
+    {"Position", Vector3},
+    {"Rotation", Quaternion},
+    {"GateMultiplierType", Int},
+    {"Value", Float, false, L::kMaxGateValue},
+    {"GateSize", Float, true, L::kMaxGateSize},
 };
 
 // Postion is spelled so in the stored records of every object below.
 constexpr RecordField kObstacle[] = {
     {"Postion", Vector3},
     {"Rotation", Quaternion},
-    {"Scale", Vector3},
-    {"StartMoveTarget", Vector3},
-    {"EndMoveTarget", Vector3},
-    {"DelayTime", Float, true},
-    {"MoveTime", Float, true},
-    {"StopTime", Float, true},
-    {"RotationSpeed", Float},
-    {"TimeBetweenAction", Float, true},
-    {"TimeWaitAfterAction", Float, true},
+    {"Scale", Vector3, false, L::kMaxScale},
+    {"StartMoveTarget", Vector3, false, L::kMaxOffset},
+    {"EndMoveTarget", Vector3, false, L::kMaxOffset},
+    {"DelayTime", Float, true, L::kMaxDuration},
+    {"MoveTime", Float, true, L::kMaxDuration},
+    {"StopTime", Float, true, L::kMaxDuration},
+    {"RotationSpeed", Float, false, L::kMaxRotationSpeed},
+    {"TimeBetweenAction", Float, true, L::kMaxDuration},
+    {"TimeWaitAfterAction", Float, true, L::kMaxDuration},
 };
 
 constexpr RecordField kBridge[] = {
     {"Postion", Vector3},
     {"Rotation", Quaternion},
-    {"NumberOfBridge", Int, true},
-    {"BridgeSize", Vector2},
-    {"MoveDistance", Float, true},
-    {"TimePerLoop", Float, true},
-    {"TimeDelayBetweenBridge", Float, true},
+    {"NumberOfBridge", Int, true, static_cast<float>(L::kMaxBridgePlatforms)},
+    {"BridgeSize", Vector2, false, L::kMaxBridgeSize},
+    {"MoveDistance", Float, true, L::kMaxOffset},
+    {"TimePerLoop", Float, true, L::kMaxDuration},
+    {"TimeDelayBetweenBridge", Float, true, L::kMaxDuration},
 };
 
 constexpr RecordField kOpenableBridge[] = {
     {"Postion", Vector3},
     {"Rotation", Quaternion},
-    {"ButtonLocalPostion", Vector3},
-    {"BridgeLength", Float, true},
+    {"ButtonLocalPostion", Vector3, false, L::kMaxOffset},
+    {"BridgeLength", Float, true, L::kMaxBridgeLength},
 };
 
 constexpr RecordField kJumpPad[] = {
     {"Postion", Vector3},
     {"Rotation", Quaternion},
-    {"NumberOfPads", Int, true},
+    {"NumberOfPads", Int, true, static_cast<float>(L::kMaxJumpPads)},
 };
 
 constexpr RecordField kRangerPad[] = {
-    {"Postion", Vector3}, {"Rotation", Quaternion}, {"BoxesDistance", Float, true},
-    {"LeftBoxHP", Int},   {"RightBoxHP", Int},
+    {"Postion", Vector3},
+    {"Rotation", Quaternion},
+    {"BoxesDistance", Float, true, L::kMaxPadLength},
+    {"LeftBoxHP", Int, false, static_cast<float>(L::kMaxBoxHP)},
+    {"RightBoxHP", Int, false, static_cast<float>(L::kMaxBoxHP)},
 };
 
 constexpr RecordField kEnemy[] = {
-    {"Postion", Vector3},         {"Rotation", Quaternion},       {"NumberOfStickman", Int, true},
-    {"NumberOfArrow", Int, true}, {"TimePerAttack", Float, true},
+    {"Postion", Vector3},
+    {"Rotation", Quaternion},
+    {"NumberOfStickman", Int, true, static_cast<float>(L::kMaxEnemyStickmen)},
+    {"NumberOfArrow", Int, true, static_cast<float>(L::kMaxEnemyArrows)},
+    {"TimePerAttack", Float, true, L::kMaxDuration},
 };
 
 constexpr std::array kKinds = {

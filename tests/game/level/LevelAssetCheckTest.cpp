@@ -87,7 +87,10 @@ TEST_F(LevelAssetCheckFolderTest, ReportsEachKindOfProblemWithItsFileAndField) {
             {"ObjectID": "RangerPad", "ObjectData": "{\"BoxesDistance\": -30}"},
             {"ObjectID": "MultiplierGate", "ObjectData": "{\"Value\": 2}"},
             {"ObjectID": "MultiplierGate", "ObjectData": ")" +
-                                               gate + R"("}
+                                               gate + R"("},
+            {"ObjectID": "JumpPad", "ObjectData": "{\"NumberOfPads\": 50}"},
+            {"ObjectID": "MultiplierGate", "ObjectData": "{\"Value\": 1e39}"},
+            {"ObjectID": "MultiplierGate", "ObjectData": "{\"Position\": {\"x\": 8, \"y\": 0, \"z\": 30}}"}
         ],
         "_roadSegments": [
             {"Segment": "RoadSegments/Curvy", "Length": 10},
@@ -128,8 +131,12 @@ TEST_F(LevelAssetCheckFolderTest, ReportsEachKindOfProblemWithItsFileAndField) {
         {s3, objects + "[4].ObjectData.NumberOfPads", "expected an integer"},
         {s3, objects + "[5].ObjectData.BoxesDistance", "negative value -30"},
         {s3, objects + "[6].ObjectData", "no Position member", true},
-        {s3, objects, "'LevelObjects/JumpPad' is not registered yet; the game skips entries 3, 4",
-         true},
+        {s3, objects + "[8].ObjectData.NumberOfPads", "beyond the sane range (at most 8"},
+        {s3, objects + "[9].ObjectData.Value", "beyond what a float holds"},
+        {s3, objects + "[10].ObjectData.Position", "stands off the road (x 8", true},
+        {s3, objects + "[10].ObjectData.Position", "stands off the road (z 30", true},
+        {s3, objects,
+         "'LevelObjects/JumpPad' is not registered yet; the game skips entries 3, 4, 8", true},
         {s3, objects, "'LevelObjects/RangerPad' is not registered yet; the game skips entry 5",
          true},
         {"LevelData/StageData_Lv_07.json", "", "never loaded"},

@@ -356,7 +356,7 @@ TEST_F(LevelMakerTest, StageObjectsStandWhereTheirTemplatesStandAndTakeTheirReco
 
     EXPECT_EQ(broken->record.Value, 7) << "a record that does not read leaves the defaults";
     EXPECT_TRUE(h.Logged("Stage object 'Probe': its record '{oops' does not read"));
-    EXPECT_FALSE(h.Logged("NotMadeYet")) << "a missing template is skipped silently";
+    EXPECT_TRUE(h.Logged("no template 'LevelObjects/NotMadeYet' is registered; skipped entry 1"));
     EXPECT_TRUE(h.Logged("'LevelObjects/Plain' has no IStageObject"));
     EXPECT_TRUE(h.Logged("'../Probe', which is no template name"));
     EXPECT_EQ(maker->GetCurrentStageData().stageObjectsDataList.size(), 5u);
