@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     Engine::Options options;
     options.seed = seed;
     options.dataDir = dataDir;
-    options.assetRoot = assetDir;
+    options.assetOverlay = assetDir;
     if (dev) options.developmentBuild = true;
     Engine::Boot(backend, options);
     if (!headless) window.AttachDevices();

@@ -36,7 +36,7 @@ StageRead ReadStage(int stage, StageData& out) {
     StageDataError error;
     if (!StageData::Parse(*text, out, &error)) {
         Debug::LogError("LevelMaker: the stage asset '" + path + "' under " +
-                        Resources::assetRoot() + " does not read (" + error.Message() + ")");
+                        Resources::searchedRoots() + " does not read (" + error.Message() + ")");
         return StageRead::Broken;
     }
     return StageRead::Read;

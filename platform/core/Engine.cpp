@@ -32,7 +32,7 @@ void Engine::Boot(Backend& backend, const Options& options) {
     } else {
         Random::InitState(std::random_device{}());
     }
-    Resources::Reset(options.assetRoot);
+    Resources::Reset(options.assetRoot, options.assetOverlay);
     Screen::SetSize(1080, 1920);
     detail::EngineCore::Boot(backend);
 }

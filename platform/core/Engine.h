@@ -25,6 +25,8 @@ public:
         std::string dataDir;           // persistent data folder; default under the data home
         std::optional<bool> developmentBuild;  // default: on in debug builds
         std::string assetRoot;                 // folder of data assets; default: the source tree's
+        // A folder searched before the asset folder, so that a file there wins (--assets).
+        std::string assetOverlay;
     };
 
     // Resets every process-wide engine service and starts with no scene loaded.

@@ -20,6 +20,8 @@ namespace {
 struct Store {
     std::map<std::string, Resources::Factory, std::less<>> factories;
     std::map<std::string, Ref<GameObject>, std::less<>> built;
+    // A tester's folder (--assets), searched before the game's own; empty when none.
+    std::string overlayRoot;
     std::string assetRoot = STICKFOLK_ASSET_DIR;
     std::string generatedAssetRoot = STICKFOLK_GENERATED_ASSET_DIR;
 };
@@ -125,6 +127,10 @@ const std::string& Resources::assetRoot() {
     return S().assetRoot;
 }
 
+const std::string& Resources::overlayRoot() {
+    return S().overlayRoot;
+}
+
 const std::string& Resources::generatedAssetRoot() {
     return S().generatedAssetRoot;
 }
@@ -132,21 +138,28 @@ const std::string& Resources::generatedAssetRoot() {
 std::optional<std::string> Resources::FindFile(std::string_view path, std::string_view extension) {
     if (!IsSafePath(path)) return std::nullopt;
     const std::string name = std::string(path) + std::string(extension);
-    for (const std::string* root : {&S().assetRoot, &S().generatedAssetRoot}) {
+    for (const std::string* root : {&S().overlayRoot, &S().assetRoot, &S().generatedAssetRoot}) {
         if (root->empty()) continue;
         std::filesystem::path file = std::filesystem::path(*root) / name;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return file.string();
+        const std::filesystem::file_status status = std::filesystem::status(file, ec);
+        if (status.type() == std::filesystem::file_type::not_found) continue;
+        if (status.type() == std::filesystem::file_type::regular) return file.string();
+        return std::nullopt;
     }
     return std::nullopt;
 }
 
 std::string Resources::searchedRoots() {
-    if (S().generatedAssetRoot.empty()) return S().assetRoot;
-    return S().assetRoot + " or " + S().generatedAssetRoot;
+    std::string out;
+    for (const std::string* root : {&S().overlayRoot, &S().assetRoot, &S().generatedAssetRoot}) {
+        if (!root->empty()) out += (out.empty() ? "" : " or ") + *root;
+    }
+    return out;
 }
 
-void Resources::Reset(const std::string& assetRoot) {
+void Resources::Reset(const std::string& assetRoot, const std::string& overlayRoot) {
     S().built.clear();
     S().assetRoot = assetRoot.empty() ? std::string(STICKFOLK_ASSET_DIR) : assetRoot;
+    S().overlayRoot = overlayRoot;
 }

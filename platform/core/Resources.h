@@ -47,18 +47,25 @@ public:
     // Whether a data asset exists, without logging.
     static bool Exists(std::string_view path);
 
+    // The game's own asset folder.
     static const std::string& assetRoot();
+    // The folder searched before it (the --assets option), so that a file there wins; empty when
+    // none is set.
+    static const std::string& overlayRoot();
     // The build's own output folder of assets; empty when the build names none.
     static const std::string& generatedAssetRoot();
-    // The file of a resource path with `extension` (".wav"), from the asset folder or else the
-    // generated one; nothing for an unsafe path or when neither has it.
+    // The file of a resource path with `extension` (".wav"): from the first of the overlay, the
+    // asset and the generated folders that holds the name. Nothing for an unsafe path, when none
+    // holds it, or when the first that holds it holds no regular file there (a FIFO or a folder
+    // under an asset's name shadows the folders after it, so a tester's broken file is refused
+    // rather than passed over).
     static std::optional<std::string> FindFile(std::string_view path, std::string_view extension);
     // The folders FindFile searches, for log lines ("A or B").
     static std::string searchedRoots();
     // Relative resource paths only: no absolute paths, no "..", no empty parts.
     static bool IsSafePath(std::string_view path);
 
-    // Forgets built templates (their objects die with the engine) and sets the asset folder
-    // (empty: the project's own assets).
-    static void Reset(const std::string& assetRoot);
+    // Forgets built templates (their objects die with the engine) and sets the asset folder (empty:
+    // the project's own assets) and the overlay folder (empty: none).
+    static void Reset(const std::string& assetRoot, const std::string& overlayRoot = {});
 };
