@@ -150,7 +150,7 @@ int MultiplierGate::NumberToAdd(int count) const {
             break;
         }
     }
-    // The crowd's count stays an int.
-    const int room = std::numeric_limits<int>::max() - std::max(count, 0);
-    return std::min(number, room);
+    // A gate takes at most the whole crowd, and the count stays an int.
+    count = std::max(count, 0);
+    return std::clamp(number, -count, std::numeric_limits<int>::max() - count);
 }
