@@ -7,6 +7,7 @@
 
 #include "game/crowd/CharacterController.h"
 #include "game/level/LevelTemplates.h"
+#include "game/level/StageObjectLimits.h"
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
 #include "game/stage_objects/GateVisualController.h"
@@ -26,10 +27,6 @@ std::string Number(float value) {
 }
 
 }  // namespace
-
-float MultiplierGate::MaxGateSize() {
-    return LevelTemplates::ROAD_WIDTH / GateVisualController::DEFAULT_GATE_SIZE;
-}
 
 void MultiplierGate::Awake() {
     _gateVisual = GetComponentInChildren<GateVisualController>();
@@ -119,15 +116,17 @@ void MultiplierGate::KeepRecordSafe(const MultiplierGateSaveData& fallback) {
         replace(record.GateSize, "GateSize", fallback.GateSize, "is no width");
     } else if (size < MIN_GATE_SIZE) {
         replace(record.GateSize, "GateSize", MIN_GATE_SIZE, "is too narrow to see");
-    } else if (size > MaxGateSize()) {
-        replace(record.GateSize, "GateSize", MaxGateSize(), "is wider than the road");
+    } else if (size > StageObjectLimits::kMaxGateSize) {
+        replace(record.GateSize, "GateSize", StageObjectLimits::kMaxGateSize,
+                "is wider than the road");
     }
 
     const float value = record.Value;
     if (!std::isfinite(value)) {
         replace(record.Value, "Value", fallback.Value, "is no number");
-    } else if (std::fabs(value) > MAX_GATE_VALUE) {
-        replace(record.Value, "Value", std::copysign(MAX_GATE_VALUE, value), "is out of range");
+    } else if (std::fabs(value) > StageObjectLimits::kMaxGateValue) {
+        replace(record.Value, "Value", std::copysign(StageObjectLimits::kMaxGateValue, value),
+                "is out of range");
     }
 
     const GateType type = record.GateMultiplierType;

@@ -36,10 +36,6 @@ public:
 
     // The narrowest gate a crowd still sees and can aim at.
     static constexpr float MIN_GATE_SIZE = 0.25f;
-    // Larger numbers (added, or factors) are no gate a stage means: they are held to this.
-    static constexpr float MAX_GATE_VALUE = 1000.0f;
-    // The widest gate: as wide as the road.
-    static float MaxGateSize();
 
     std::string _objectID;
     Ref<GateVisualController> _gateVisual;

@@ -1,5 +1,6 @@
 // Multiplier gates in the play scene: the player's crowd runs through gates placed on a plain road,
 // and the counts, labels, looks and records are read back.
+#include "game/level/StageObjectLimits.h"
 #include "game/stage_objects/MultiplierGate.h"
 
 #include <gtest/gtest.h>
@@ -323,7 +324,7 @@ TEST_F(MultiplierGateTest, ABadRecordIsLoggedOnceAndTheGateStaysSafeToShowAndPas
     auto record = [](GateType type, float value, float size) {
         return Json::ToJson(GateRecord(type, value, size));
     };
-    const float widest = MultiplierGate::MaxGateSize();
+    const float widest = StageObjectLimits::kMaxGateSize;
     const BadCase cases[] = {
         // What does not read leaves the template's doubling gate of width 1.
         {"no JSON", "Gate x2", "does not read", 1.0f, 2.0f, "x2", 2},
