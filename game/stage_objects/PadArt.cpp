@@ -155,15 +155,15 @@ const std::shared_ptr<Mesh>& BowMarkMesh() {
         // The bow, bent forward, its string drawn back to the arrow's nock.
         const Vector2 centre(0.0f, -1.0f);
         constexpr float kRadius = 2.0f, kSpan = 62.0f;
-        AddArc(out, centre, kRadius, 0.34f, -kSpan, kSpan, 12, y);
+        AddArc(out, centre, kRadius, 0.42f, -kSpan, kSpan, 12, y);
         const float a = glm::radians(kSpan);
         const Vector2 tipLeft = centre + Vector2(-std::sin(a), std::cos(a)) * kRadius;
         const Vector2 tipRight = centre + Vector2(std::sin(a), std::cos(a)) * kRadius;
         const Vector2 nock(0.0f, -0.85f);
-        AddLine(out, tipLeft, nock, 0.1f, y);
-        AddLine(out, tipRight, nock, 0.1f, y);
+        AddLine(out, tipLeft, nock, 0.13f, y);
+        AddLine(out, tipRight, nock, 0.13f, y);
         // The arrow: shaft, head and fletching.
-        AddLine(out, {0.0f, -1.0f}, {0.0f, 1.75f}, 0.2f, y + 0.002f);
+        AddLine(out, {0.0f, -1.0f}, {0.0f, 1.75f}, 0.26f, y + 0.002f);
         AddFlat(out, {{-0.45f, 1.6f}, {0.45f, 1.6f}, {0.0f, 2.45f}}, y + 0.002f);
         AddFlat(out, {{-0.05f, -0.95f}, {-0.4f, -1.35f}, {-0.4f, -0.85f}, {-0.05f, -0.45f}},
                 y + 0.002f);
@@ -245,17 +245,21 @@ void AddCratePieces(GameObject& model) {
             {0.0f, s.y - kPlank * 0.5f, -halfD + 0.04f + (static_cast<float>(i) + 0.5f) * topDepth},
             false);
     }
-    // A sign on two posts over the crate, for the hit points.
-    const float signBottom = s.y + SIGN_LIFT - SIGN_SIZE.y * 0.5f;
-    for (const float x : {-1.0f, 1.0f}) {
-        AddPiece(model, "SignPost", {0.16f, signBottom - s.y + 0.1f, 0.16f},
-                 {x * SIGN_SIZE.x * 0.3f, (s.y + signBottom) * 0.5f, 0.0f}, true);
-    }
-    AddPiece(model, "SignBoard", SIGN_SIZE, {0.0f, s.y + SIGN_LIFT, 0.0f}, true);
     // A diagonal brace across the face the crowd runs at.
     const float braceW = s.x - 2.0f * kPost, braceH = s.y - 0.3f;
     AddPiece(model, "Brace", {std::sqrt(braceW * braceW + braceH * braceH), 0.32f, 0.1f},
              {0.0f, s.y * 0.5f, -halfD - 0.05f}, true, glm::degrees(std::atan2(braceH, braceW)));
+}
+
+void AddCrateSign(GameObject& label) {
+    // The board just behind the text, the posts down to the crate's top.
+    AddPiece(label, "SignBoard", SIGN_SIZE, {0.0f, 0.0f, SIGN_SIZE.z * 0.5f + 0.02f}, true);
+    const float postLength = SIGN_LIFT - SIGN_SIZE.y * 0.5f + 0.1f;
+    for (const float x : {-1.0f, 1.0f}) {
+        AddPiece(label, "SignPost", {0.16f, postLength, 0.16f},
+                 {x * SIGN_SIZE.x * 0.3f, -SIGN_LIFT + postLength * 0.5f, SIGN_SIZE.z * 0.5f},
+                 true);
+    }
 }
 
 }  // namespace PadArt

@@ -27,5 +27,8 @@ void DressBowMark(GameObject& mark);
 // The crate's posts and planks as children of `model`, each its own renderer, so that they
 // burst apart.
 void AddCratePieces(GameObject& model);
+// The sign the hit points are written on, below `label` (the text's object, at the sign's
+// centre): it goes with the number when the crate bursts.
+void AddCrateSign(GameObject& label);
 
 }  // namespace PadArt

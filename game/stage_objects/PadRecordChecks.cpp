@@ -50,5 +50,6 @@ Quaternion PadRecordChecks::Rotation(std::string_view object, std::string_view f
         Complain(object, field, "has no direction", "no rotation is used");
         return Math::Identity();
     }
-    return value / length;
+    // A unit rotation keeps its exact value, so that the record is written back as it was read.
+    return std::fabs(length - 1.0f) < 1e-4f ? value : value / length;
 }

@@ -67,8 +67,8 @@ GameObject* BuildCrate(GameObject& endPart, const char* name, float x) {
     PadArt::AddCratePieces(*model);
 
     GameObject* label = Child(*crate, "HPText");
-    label->transform()->SetLocalPosition(
-        {0.0f, size.y + PadArt::SIGN_LIFT, -PadArt::SIGN_SIZE.z * 0.5f - 0.02f});
+    label->transform()->SetLocalPosition({0.0f, size.y + PadArt::SIGN_LIFT, 0.0f});
+    PadArt::AddCrateSign(*label);
     auto* text = label->AddComponent<TextMesh>();
     text->SetAnchor(TextAnchor::MiddleCenter);
     text->SetAlignment(TextAlignment::Center);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/crowd/CharacterController.h"
-#include "game/crowd/CharacterMovementController.h"
 #include "game/level/StageData.h"
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
@@ -43,7 +42,7 @@ void RangerPad::ImportData(std::string data) {
     record.Rotation = PadRecordChecks::Rotation(_objectID, "Rotation", record.Rotation);
     record.BoxesDistance = PadRecordChecks::Length(_objectID, "BoxesDistance", record.BoxesDistance,
                                                    static_cast<float>(StageData::kMaxRoadLength));
-    // No hit points at all is a crate left out, not a mistake.
+    // Zero or fewer hit points leave a crate out: that is no mistake.
     if (record.LeftBoxHP > WoodenBox::MAX_HP)
         record.LeftBoxHP =
             PadRecordChecks::Count(_objectID, "LeftBoxHP", record.LeftBoxHP, WoodenBox::MAX_HP);
@@ -141,5 +140,5 @@ void RangerPad::StopSlowdownStickman() {
         PlaySceneController* session = PlaySceneController::Instance();
         crowd = session != nullptr ? session->GetCharacterController() : nullptr;
     }
-    if (crowd != nullptr) crowd->_movementController->StartMoveForward();
+    if (crowd != nullptr) crowd->ReleaseGroupAfterBreakBox();
 }

@@ -37,7 +37,6 @@ public:
 
     void SetUp(int HP);
     void GetHit();
-    bool GetIsDead() const { return _isDead; }
 
 private:
     void Die();

@@ -66,12 +66,16 @@ TEST_F(RangerPadTest, TheZoneTheEndPartAndTheCratesFollowTheRecord) {
         EXPECT_GT(pad->_rightWoodenBox->transform()->position().x, 0.0f);
     }
 
-    // Turned, the pad runs along its own forward axis.
-    RangerPad* pad = MakePad<RangerPad>(
-        "RangerPad",
-        R"({"Postion":{"x":5.0,"y":0.0,"z":8.0},"Rotation":{"x":0.0,"y":0.7071068,"z":0.0,"w":0.7071068},"BoxesDistance":30.0,"LeftBoxHP":1,"RightBoxHP":1})");
+    // Turned, the pad runs along its own forward axis; exported, it writes what it was given.
+    const std::string turned =
+        R"({"Postion":{"x":5.0,"y":0.0,"z":8.0},"Rotation":{"x":0.0,"y":0.7071068,"z":0.0,"w":0.7071068},"BoxesDistance":30.0,"LeftBoxHP":1,"RightBoxHP":6})";
+    RangerPad* pad = MakePad<RangerPad>("RangerPad", turned);
     ASSERT_NE(pad, nullptr);
     pads::ExpectNear(pad->_rangerEndPart->transform()->position(), {35.0f, 0.0f, 8.0f}, 1e-3f);
+    std::string id, data;
+    pad->ExportData(id, data);
+    EXPECT_EQ(id, "RangerPad");
+    EXPECT_EQ(data, turned);
 }
 
 TEST_F(RangerPadTest, BadRecordsAreLoggedWithTheFieldAndFallBackWithoutACrash) {

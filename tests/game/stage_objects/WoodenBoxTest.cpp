@@ -85,10 +85,12 @@ TEST_F(WoodenBoxTest, ThreeArrowsBreakAThreePointCrateAndTheCrowdItSlowedRunsOn)
     EXPECT_EQ(CrowdSpeed(*crowd), kPushSpeed);
     EXPECT_FALSE(crowd->GetIfIsRangeGroup());
 
+    const std::vector<Ref<MeshRenderer>> pieces = box->_meshes;
     std::vector<Vector3> piecesBefore;
-    for (const Ref<MeshRenderer>& piece : box->_meshes)
+    for (const Ref<MeshRenderer>& piece : pieces)
         piecesBefore.push_back(piece->transform()->position());
-    ASSERT_GE(piecesBefore.size(), 10u) << "a crate of planks";
+    ASSERT_GE(pieces.size(), 10u) << "a crate of planks";
+    GameObject* label = box->_HPText->gameObject();
 
     for (int shot = 1; shot <= 3; ++shot) {
         SCOPED_TRACE(shot);
@@ -112,19 +114,23 @@ TEST_F(WoodenBoxTest, ThreeArrowsBreakAThreePointCrateAndTheCrowdItSlowedRunsOn)
     EXPECT_GT(last.z, 30.0f);
     EXPECT_EQ(box->_HP, 0);
 
-    // The planks lie on the ground within reach of where they stood; the crate's behaviour is
-    // gone, the planks stay.
+    // The planks lie on the ground within reach of where they stood (the sign went with the
+    // number); the crate's behaviour is gone, the planks stay.
     h.Step(static_cast<int>(WoodenBox::REMOVE_DELAY / kFrame) + 5, kFrame);
     EXPECT_EQ(pad->_leftWoodenBox->GetComponent<WoodenBox>(), nullptr);
-    const std::vector<MeshRenderer*> pieces =
-        pad->_leftWoodenBox->GetComponentsInChildren<MeshRenderer>();
-    ASSERT_EQ(pieces.size(), piecesBefore.size());
+    int onTheGround = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const Vector3 now = pieces[i]->transform()->position();
+        ASSERT_NE(pieces[i].Get(), nullptr) << i;
+        const Transform* piece = pieces[i]->transform();
+        if (piece->IsChildOf(label->transform())) continue;
+        ++onTheGround;
+        EXPECT_TRUE(piece->gameObject()->activeInHierarchy()) << i;
+        const Vector3 now = piece->position();
         EXPECT_NEAR(now.y, 0.0f, 1e-3f) << i;
         const float moved = std::hypot(now.x - piecesBefore[i].x, now.z - piecesBefore[i].z);
         EXPECT_LE(moved, WoodenBox::PIECE_SCATTER + 1e-3f) << i;
     }
+    EXPECT_GE(onTheGround, 10);
 }
 
 TEST_F(WoodenBoxTest, FiveStickmenBreakAFivePointCrateAndCostTheCrowdFive) {
