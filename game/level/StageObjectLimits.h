@@ -14,7 +14,7 @@ inline constexpr float kMaxBridgeSize = 20.0f;     // a platform's width or leng
 inline constexpr float kMaxBridgeLength = 100.0f;  // an openable bridge
 inline constexpr int kMaxJumpPads = 8;             // 20 units of pads across the road
 inline constexpr float kMaxPadLength = 200.0f;     // a ranger pad along the road
-inline constexpr int kMaxBoxHP = 10000;            // a wooden box's hit points
+inline constexpr int kMaxBoxHP = 999;              // a crate's hit points: three digits on its sign
 inline constexpr int kMaxEnemyStickmen = 2000;     // members of an enemy group
 inline constexpr int kMaxEnemyArrows = 100;        // arrows of a volley
 }  // namespace StageObjectLimits

@@ -1,4 +1,5 @@
 #include "game/stage_objects/JumpPad.h"
+#include "game/level/StageObjectLimits.h"
 
 #include "game/audio/SoundVibrationManager.h"
 #include "game/crowd/SingleStickmanController.h"
@@ -19,8 +20,8 @@ void JumpPad::Start() {
 
 void JumpPad::ImportData(std::string data) {
     ReadRecord(_objectID, data, _customParameters);
-    _customParameters.NumberOfPads =
-        PadRecordChecks::Count(_objectID, "NumberOfPads", _customParameters.NumberOfPads, MAX_PADS);
+    _customParameters.NumberOfPads = PadRecordChecks::Count(
+        _objectID, "NumberOfPads", _customParameters.NumberOfPads, StageObjectLimits::kMaxJumpPads);
     _customParameters.Rotation =
         PadRecordChecks::Rotation(_objectID, "Rotation", _customParameters.Rotation);
     SetUp();

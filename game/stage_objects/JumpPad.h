@@ -25,7 +25,6 @@ public:
     };
 
     // More pads than this would be a row far wider than any road.
-    static constexpr int MAX_PADS = 16;
 
     std::string _objectID = "JumpPad";
     JumpPadData _customParameters;

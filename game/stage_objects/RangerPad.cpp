@@ -1,9 +1,9 @@
 #include "game/stage_objects/RangerPad.h"
+#include "game/level/StageObjectLimits.h"
 
 #include <algorithm>
 
 #include "game/crowd/CharacterController.h"
-#include "game/level/StageData.h"
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
 #include "game/stage_objects/PadRecordChecks.h"
@@ -41,14 +41,14 @@ void RangerPad::ImportData(std::string data) {
     RangePadData& record = _customParamters;
     record.Rotation = PadRecordChecks::Rotation(_objectID, "Rotation", record.Rotation);
     record.BoxesDistance = PadRecordChecks::Length(_objectID, "BoxesDistance", record.BoxesDistance,
-                                                   static_cast<float>(StageData::kMaxRoadLength));
+                                                   StageObjectLimits::kMaxPadLength);
     // Zero or fewer hit points leave a crate out: that is no mistake.
-    if (record.LeftBoxHP > WoodenBox::MAX_HP)
-        record.LeftBoxHP =
-            PadRecordChecks::Count(_objectID, "LeftBoxHP", record.LeftBoxHP, WoodenBox::MAX_HP);
-    if (record.RightBoxHP > WoodenBox::MAX_HP)
-        record.RightBoxHP =
-            PadRecordChecks::Count(_objectID, "RightBoxHP", record.RightBoxHP, WoodenBox::MAX_HP);
+    if (record.LeftBoxHP > StageObjectLimits::kMaxBoxHP)
+        record.LeftBoxHP = PadRecordChecks::Count(_objectID, "LeftBoxHP", record.LeftBoxHP,
+                                                  StageObjectLimits::kMaxBoxHP);
+    if (record.RightBoxHP > StageObjectLimits::kMaxBoxHP)
+        record.RightBoxHP = PadRecordChecks::Count(_objectID, "RightBoxHP", record.RightBoxHP,
+                                                   StageObjectLimits::kMaxBoxHP);
     SetUp();
 }
 

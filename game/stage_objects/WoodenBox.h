@@ -16,7 +16,6 @@
 class WoodenBox : public Component {
 public:
     // More than this would not fit over the crate, and no crowd breaks it.
-    static constexpr int MAX_HP = 999;
     // The planks land this far from where they stood at most.
     static constexpr float PIECE_SCATTER = 2.0f;
     static constexpr float PIECE_MIN_POWER = 1.0f;

@@ -7,6 +7,7 @@
 #include "game/audio/SoundVibrationManager.h"
 #include "game/crowd/CrowdTemplates.h"
 #include "game/crowd/SingleStickmanController.h"
+#include "game/level/StageObjectLimits.h"
 #include "game/session/GameConstants.h"
 #include "game/stage_objects/JumpPad.h"
 #include "platform/audio/AudioMixer.h"
@@ -172,7 +173,7 @@ TEST_F(JumpPadTest, BadRecordsAreLoggedWithTheFieldAndFallBackWithoutACrash) {
         {"huge count",
          "{" + p + R"(,"NumberOfPads":2000000000})",
          "NumberOfPads",
-         JumpPad::MAX_PADS,
+         StageObjectLimits::kMaxJumpPads,
          {0, 0, 50}},
         // A member of the wrong type spoils the record: the row keeps what it had.
         {"wrong type", "{" + p + R"(,"NumberOfPads":"four"})", "NumberOfPads", 2, {0, 0, 10}},

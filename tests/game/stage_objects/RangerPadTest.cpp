@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/crowd/CharacterController.h"
+#include "game/level/StageObjectLimits.h"
 #include "game/session/GameConstants.h"
 #include "game/stage_objects/RangerPad.h"
 #include "game/stage_objects/WoodenBox.h"
@@ -91,12 +92,12 @@ TEST_F(RangerPadTest, BadRecordsAreLoggedWithTheFieldAndFallBackWithoutACrash) {
         {"negative length", "{" + p + R"(,"BoxesDistance":-5.0,"LeftBoxHP":3,"RightBoxHP":3})",
          "BoxesDistance", 0.0f, 3},
         {"endless length", "{" + p + R"(,"BoxesDistance":1e9,"LeftBoxHP":3,"RightBoxHP":3})",
-         "BoxesDistance", 5000.0f, 3},
+         "BoxesDistance", StageObjectLimits::kMaxPadLength, 3},
         {"NaN written as null", "{" + p + R"(,"BoxesDistance":null,"LeftBoxHP":3,"RightBoxHP":3})",
          "BoxesDistance", 30.0f, 8},
         {"huge hit points",
          "{" + p + R"(,"BoxesDistance":30.0,"LeftBoxHP":2147483647,"RightBoxHP":3})", "LeftBoxHP",
-         30.0f, WoodenBox::MAX_HP},
+         30.0f, StageObjectLimits::kMaxBoxHP},
         {"wrong type", "{" + p + R"(,"BoxesDistance":30.0,"LeftBoxHP":3,"RightBoxHP":2.5})",
          "RightBoxHP", 30.0f, 8},
     };
