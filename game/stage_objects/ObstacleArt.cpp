@@ -71,15 +71,22 @@ std::shared_ptr<Mesh> SpinnerArm(float length, const char* name) {
     return out.Build(name);
 }
 
+std::shared_ptr<Material> DangerColour() {
+    return Toon::Make("ObstacleDanger", Color::FromBytes(240, 66, 34),
+                      Color::FromBytes(255, 150, 96), Color::FromBytes(150, 26, 20));
+}
+
 struct ObstacleMaterials {
-    std::vector<std::shared_ptr<Material>> danger{
-        Toon::Make("ObstacleDanger", Color::FromBytes(240, 66, 34), Color::FromBytes(255, 150, 96),
-                   Color::FromBytes(150, 26, 20)),
-        Toon::Make("ObstacleStripe", Color::FromBytes(250, 248, 242), Color::white(),
-                   Color::FromBytes(190, 184, 190)),
+    std::shared_ptr<Material> red = DangerColour();
+    std::shared_ptr<Material> white = Toon::Make("ObstacleStripe", Color::FromBytes(250, 248, 242),
+                                                 Color::white(), Color::FromBytes(190, 184, 190));
+    std::shared_ptr<Material> trim =
         Toon::Make("ObstacleTrim", Color::FromBytes(52, 54, 64), Color::FromBytes(96, 100, 114),
-                   Color::FromBytes(28, 28, 36)),
-    };
+                   Color::FromBytes(28, 28, 36));
+    // A renderer draws its last sub-mesh again with every material past its sub-meshes, so the
+    // lists are as long as the meshes they draw.
+    std::vector<std::shared_ptr<Material>> danger{red, white};
+    std::vector<std::shared_ptr<Material>> trimmed{red, white, trim};
     std::vector<std::shared_ptr<Material>> frame{
         Toon::Make("ObstacleSteel", Color::FromBytes(196, 204, 214),
                    Color::FromBytes(236, 242, 248), Color::FromBytes(112, 120, 136)),
@@ -105,6 +112,10 @@ namespace ObstacleArt {
 
 const std::vector<std::shared_ptr<Material>>& DangerMaterials() {
     return Materials().danger;
+}
+
+const std::vector<std::shared_ptr<Material>>& TrimmedDangerMaterials() {
+    return Materials().trimmed;
 }
 
 const std::vector<std::shared_ptr<Material>>& FrameMaterials() {
@@ -184,6 +195,18 @@ const std::shared_ptr<Mesh>& SliderBlockMesh() {
         for (const float y : {SLIDER_LIFT + 0.06f, SLIDER_LIFT + SLIDER_HEIGHT - 0.06f})
             AddBox(out, Matrix4x4(1.0f), {SLIDER_WIDTH + 0.08f, 0.12f, SLIDER_DEPTH + 0.08f},
                    {0.0f, y, 0.0f});
+        // Dark spikes on the faces the crowd runs at.
+        out.UseSubMesh(TRIM);
+        for (const float side : {-1.0f, 1.0f}) {
+            const float face = side * SLIDER_DEPTH * 0.5f;
+            for (const float y : {0.6f, 1.35f}) {
+                for (const float x : {-0.9f, -0.3f, 0.3f, 0.9f}) {
+                    const Vector3 root(x, SLIDER_LIFT + y, face - side * 0.05f);
+                    AddCapsule(out, root, root + Vector3(0.0f, 0.0f, side * 0.45f), 0.15f, 0.015f,
+                               10);
+                }
+            }
+        }
         return out.Build("SliderBlock");
     }();
     return mesh;
@@ -230,6 +253,19 @@ const std::shared_ptr<Mesh>& HammerHeadMesh() {
         MeshBuilder out;
         AddBandedCylinder(out, FrameAlong({0.0f, 0.0f, -HAMMER_HEAD_LENGTH * 0.5f}, Math::kForward),
                           HAMMER_HEAD_RADIUS, HAMMER_HEAD_LENGTH);
+        // A white ring on each striking end, standing just proud of it.
+        out.UseSubMesh(STRIPE);
+        for (const float end : {-1.0f, 1.0f}) {
+            const float z = end * HAMMER_HEAD_LENGTH * 0.5f;
+            AddCylinder(out, FrameAlong({0.0f, 0.0f, z}, Vector3(0.0f, 0.0f, end)),
+                        HAMMER_HEAD_RADIUS * 0.62f, 0.02f, ROUND_SIDES);
+        }
+        out.UseSubMesh(DANGER);
+        for (const float end : {-1.0f, 1.0f}) {
+            const float z = end * HAMMER_HEAD_LENGTH * 0.5f;
+            AddCylinder(out, FrameAlong({0.0f, 0.0f, z}, Vector3(0.0f, 0.0f, end)),
+                        HAMMER_HEAD_RADIUS * 0.42f, 0.03f, ROUND_SIDES);
+        }
         return out.Build("HammerHead");
     }();
     return mesh;

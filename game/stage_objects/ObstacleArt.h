@@ -16,11 +16,11 @@ namespace ObstacleArt {
 inline constexpr float SPINNER_POST_RADIUS = 0.32f;
 inline constexpr float SPINNER_POST_HEIGHT = 1.3f;
 inline constexpr float SPINNER_ARM_HEIGHT = 0.95f;  // the arms' centre line above the road
-inline constexpr float SPINNER_ARM_THICKNESS = 0.42f;
+inline constexpr float SPINNER_ARM_THICKNESS = 0.5f;
 inline constexpr float SPINNER_ARM_START = 0.45f;  // the arms begin this far from the axis
-inline constexpr float BAR_ARM_LENGTH = 4.4f;      // set 1: two arms
-inline constexpr float CROSS_ARM_LENGTH = 3.4f;    // set 2: four arms
-inline constexpr float MACE_ARM_LENGTH = 3.6f;     // set 3: two arms with a spiked ball each
+inline constexpr float BAR_ARM_LENGTH = 3.7f;      // set 1: two arms
+inline constexpr float CROSS_ARM_LENGTH = 3.2f;    // set 2: four arms
+inline constexpr float MACE_ARM_LENGTH = 2.6f;     // set 3: two arms with a spiked ball each
 inline constexpr float MACE_BALL_RADIUS = 0.6f;
 
 // Slider: a banded block.
@@ -37,8 +37,10 @@ inline constexpr float HAMMER_ARM_THICKNESS = 0.34f;
 inline constexpr float HAMMER_HEAD_RADIUS = 1.0f;
 inline constexpr float HAMMER_HEAD_LENGTH = 2.4f;
 
-// Three slots: 0 the danger colour, 1 the white bands, 2 a dark trim.
+// Two slots: 0 the danger colour, 1 the white bands.
 const std::vector<std::shared_ptr<Material>>& DangerMaterials();
+// Three: the two above and 2, a dark trim.
+const std::vector<std::shared_ptr<Material>>& TrimmedDangerMaterials();
 // Two slots: 0 steel, 1 dark grey.
 const std::vector<std::shared_ptr<Material>>& FrameMaterials();
 // Unlit and blended, for the dust of an impact.
@@ -53,7 +55,7 @@ const std::shared_ptr<Mesh>& BarArmMesh();
 const std::shared_ptr<Mesh>& CrossArmMesh();
 const std::shared_ptr<Mesh>& MaceArmMesh();
 
-// Danger: the block, standing on y = SLIDER_LIFT, centred on x and z.
+// Trimmed danger: the block, standing on y = SLIDER_LIFT, centred on x and z.
 const std::shared_ptr<Mesh>& SliderBlockMesh();
 // Frame: a flat slot one unit long along x, centred, for the road under a slide.
 const std::shared_ptr<Mesh>& SlideRailMesh();

@@ -161,7 +161,7 @@ GameObject* BuildSliding() {
     track->_blockWidth = SLIDER_WIDTH + 0.2f;
 
     GameObject* block = Child(obstacle->_model.Get(), "Block");
-    Draw(block, SliderBlockMesh(), DangerMaterials());
+    Draw(block, SliderBlockMesh(), TrimmedDangerMaterials());
     Lethal(block, {0.0f, SLIDER_LIFT + SLIDER_HEIGHT * 0.5f, 0.0f},
            {SLIDER_WIDTH, SLIDER_HEIGHT, SLIDER_DEPTH});
     return root;
