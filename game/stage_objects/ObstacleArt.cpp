@@ -58,7 +58,7 @@ void AddBandedCylinder(MeshBuilder& out, const Matrix4x4& frame, float radius, f
 // A knob at the outer end of a spinner's arm.
 void AddArmEnd(MeshBuilder& out, float length, float radius) {
     out.UseSubMesh(DANGER);
-    AddBall(out, {length, ObstacleArt::SPINNER_ARM_HEIGHT, 0.0f}, Math::kRight, radius, 8,
+    AddBall(out, {length, ObstacleArt::SPINNER_ARM_HEIGHT, 0.0f}, Math::kUp, radius, 10,
             ROUND_SIDES);
 }
 
@@ -251,20 +251,16 @@ const std::shared_ptr<Mesh>& HammerArmMesh() {
 const std::shared_ptr<Mesh>& HammerHeadMesh() {
     static const std::shared_ptr<Mesh> mesh = [] {
         MeshBuilder out;
-        AddBandedCylinder(out, FrameAlong({0.0f, 0.0f, -HAMMER_HEAD_LENGTH * 0.5f}, Math::kForward),
-                          HAMMER_HEAD_RADIUS, HAMMER_HEAD_LENGTH);
-        // A white ring on each striking end, standing just proud of it.
-        out.UseSubMesh(STRIPE);
+        const float half = HAMMER_HEAD_LENGTH * 0.5f;
+        AddBandedCylinder(out, FrameAlong({-half, 0.0f, 0.0f}, Math::kRight), HAMMER_HEAD_RADIUS,
+                          HAMMER_HEAD_LENGTH);
+        // A white ring on each striking face, standing just proud of it.
         for (const float end : {-1.0f, 1.0f}) {
-            const float z = end * HAMMER_HEAD_LENGTH * 0.5f;
-            AddCylinder(out, FrameAlong({0.0f, 0.0f, z}, Vector3(0.0f, 0.0f, end)),
-                        HAMMER_HEAD_RADIUS * 0.62f, 0.02f, ROUND_SIDES);
-        }
-        out.UseSubMesh(DANGER);
-        for (const float end : {-1.0f, 1.0f}) {
-            const float z = end * HAMMER_HEAD_LENGTH * 0.5f;
-            AddCylinder(out, FrameAlong({0.0f, 0.0f, z}, Vector3(0.0f, 0.0f, end)),
-                        HAMMER_HEAD_RADIUS * 0.42f, 0.03f, ROUND_SIDES);
+            const Matrix4x4 face = FrameAlong({end * half, 0.0f, 0.0f}, Vector3(end, 0.0f, 0.0f));
+            out.UseSubMesh(STRIPE);
+            AddCylinder(out, face, HAMMER_HEAD_RADIUS * 0.62f, 0.02f, ROUND_SIDES);
+            out.UseSubMesh(DANGER);
+            AddCylinder(out, face, HAMMER_HEAD_RADIUS * 0.42f, 0.03f, ROUND_SIDES);
         }
         return out.Build("HammerHead");
     }();

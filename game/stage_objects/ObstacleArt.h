@@ -30,12 +30,13 @@ inline constexpr float SLIDER_DEPTH = 1.2f;
 inline constexpr float SLIDER_LIFT = 0.04f;  // its underside above the road
 
 // Hammer: a post at the road's edge with the pivot on top; the arm along the pivot's +y and the
-// head across its end, its axis along the road.
-inline constexpr float HAMMER_PIVOT_HEIGHT = 1.05f;
-inline constexpr float HAMMER_ARM_LENGTH = 3.5f;  // pivot to the head's axis
+// head across its end, its axis square to the arm in the plane the arm swings in, so that the
+// hammer strikes the road with the head's end face.
+inline constexpr float HAMMER_HEAD_RADIUS = 0.85f;
+inline constexpr float HAMMER_HEAD_LENGTH = 2.2f;
+inline constexpr float HAMMER_PIVOT_HEIGHT = HAMMER_HEAD_LENGTH * 0.5f + 0.05f;
+inline constexpr float HAMMER_ARM_LENGTH = 3.6f;  // pivot to the head's axis
 inline constexpr float HAMMER_ARM_THICKNESS = 0.34f;
-inline constexpr float HAMMER_HEAD_RADIUS = 1.0f;
-inline constexpr float HAMMER_HEAD_LENGTH = 2.4f;
 
 // Two slots: 0 the danger colour, 1 the white bands.
 const std::vector<std::shared_ptr<Material>>& DangerMaterials();
@@ -64,7 +65,7 @@ const std::shared_ptr<Mesh>& SlideRailMesh();
 const std::shared_ptr<Mesh>& HammerPostMesh();
 // Danger: the arm from the pivot along +y.
 const std::shared_ptr<Mesh>& HammerArmMesh();
-// Danger: the head around its own origin, its axis along z.
+// Danger: the head around its own origin, its axis along x.
 const std::shared_ptr<Mesh>& HammerHeadMesh();
 
 }  // namespace ObstacleArt

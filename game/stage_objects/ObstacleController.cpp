@@ -26,10 +26,6 @@ void ObstacleController::Start() {
     SetUp();
 }
 
-void ObstacleController::OnDestroy() {
-    StopLoops();
-}
-
 void ObstacleController::ImportData(std::string data) {
     ObstacleSaveData incoming = _customParameters;
     if (ReadRecord(_objectID, data, incoming)) {

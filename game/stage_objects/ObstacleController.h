@@ -8,9 +8,10 @@
 // always run from the beginning. Importing again stops the running slide and animation and resets
 // the spin before new ones start.
 //
-// A record that does not read leaves the obstacle at its template's values. Within a record that
-// reads, a member the obstacle cannot use (a negative duration, a rotation of no length, an
-// absurd spin rate) is logged with the obstacle and the member and keeps the value it had.
+// A record that does not read leaves the obstacle with the values it had (its template's, the
+// first time). Within a record that reads, a member the obstacle cannot use (a negative duration,
+// a rotation of no length, an absurd spin rate) is logged with the obstacle and the member and
+// keeps the value it had.
 #include <string>
 
 #include "game/level/IStageObject.h"
@@ -66,7 +67,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void ImportData(std::string data) override;
     void ExportData(std::string& ID, std::string& data) override;

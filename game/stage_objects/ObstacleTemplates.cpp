@@ -173,11 +173,11 @@ GameObject* BuildSliding() {
 
 void AddDust(GameObject* head) {
     // At the face that meets the road, facing away from the head.
-    GameObject* impact = Child(head, "Impact", {HAMMER_HEAD_RADIUS, 0.0f, 0.0f});
+    GameObject* impact = Child(head, "Impact", {HAMMER_HEAD_LENGTH * 0.5f, 0.0f, 0.0f});
     impact->transform()->SetLocalRotation(Math::LookRotation(-Math::kRight, Math::kUp));
     auto* face = impact->AddComponent<BoxCollider>();
     face->SetIsTrigger(true);
-    face->SetSize({HAMMER_HEAD_LENGTH, HAMMER_HEAD_RADIUS, 0.5f});
+    face->SetSize({HAMMER_HEAD_RADIUS * 1.6f, HAMMER_HEAD_RADIUS * 1.6f, 0.5f});
 
     auto* dust = impact->AddComponent<ParticleSystem>();
     dust->SetSharedMaterial(DustMaterial());
@@ -196,7 +196,7 @@ void AddDust(GameObject* head) {
     dust->emission().bursts = {{0.0f, 28, 1, 0.01f, 1.0f}};
     ParticleSystem::ShapeModule& shape = dust->shape();
     shape.shapeType = ParticleSystemShapeType::Hemisphere;
-    shape.radius = 0.9f;
+    shape.radius = HAMMER_HEAD_RADIUS;
     dust->sizeOverLifetime() = {true, 1.0f, 1.7f};
     dust->colorOverLifetime() = {true, Color::white(), Color::white().WithAlpha(0.0f)};
     impact->AddComponent<EffectControllerOnImpact>();
@@ -231,7 +231,7 @@ GameObject* BuildHammer() {
     GameObject* head = Child(pivot, "Head", {0.0f, HAMMER_ARM_LENGTH, 0.0f});
     Draw(head, HammerHeadMesh(), DangerMaterials());
     Lethal(head, Vector3(0.0f),
-           {HAMMER_HEAD_RADIUS * 2.0f, HAMMER_HEAD_RADIUS * 2.0f, HAMMER_HEAD_LENGTH});
+           {HAMMER_HEAD_LENGTH, HAMMER_HEAD_RADIUS * 2.0f, HAMMER_HEAD_RADIUS * 2.0f});
     AddDust(head);
     return root;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/stage_objects/ObstacleArt.h"
 #include "game/stage_objects/ObstacleColliderController.h"
 #include "platform/backends/headless/EngineHarness.h"
 #include "platform/physics/BoxCollider.h"
@@ -116,7 +117,7 @@ TEST_F(ObstacleColliderControllerTest, TheHammerSlamsDownOnTheLeftHalfWithDustAn
     EXPECT_GT(head->position().y, 4.0f) << "raised";
     EXPECT_EQ(dust->particleCount(), 0);
     StepSeconds(h, 0.4f);
-    EXPECT_NEAR(head->position().y, 1.05f, 0.05f) << "on the road";
+    EXPECT_NEAR(head->position().y, ObstacleArt::HAMMER_PIVOT_HEIGHT, 0.05f) << "on the road";
     EXPECT_LT(head->position().x, 0.0f);
     EXPECT_GT(dust->particleCount(), 0);
     StepSeconds(h, 2.0f);  // "stop" at 1 s, risen by 1.7 s

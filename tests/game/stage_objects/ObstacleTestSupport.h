@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/session/GameConstants.h"
 #include "game/stage_objects/ObstacleController.h"
 #include "game/stage_objects/StageObjectTemplates.h"
 #include "platform/backends/headless/EngineHarness.h"
@@ -24,7 +25,7 @@ inline void StepSeconds(EngineHarness& h, float seconds) {
 
 inline ObstacleController* Place(const std::string& objectID, const std::string& record = "") {
     RegisterObstacleTemplates();
-    GameObject* original = Resources::Load("LevelObjects/" + objectID);
+    GameObject* original = Resources::Load(GameConstants::STAGEOBJECT_PATH + objectID);
     EXPECT_NE(original, nullptr) << objectID;
     if (original == nullptr) return nullptr;
     auto* obstacle = Object::Instantiate(original)->GetComponent<ObstacleController>();
