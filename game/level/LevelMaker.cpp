@@ -11,6 +11,7 @@
 #include "game/level/RoadSegmentController.h"
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
+#include "game/stage_objects/FallDetector.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Json.h"
@@ -168,6 +169,11 @@ void LevelMaker::GenerateLevel() {
             if (i == 0) segment->TurnOffBackCover();
             if (i + 1 == count) segment->TurnOffFrontCover();
             _segments.emplace_back(segment);
+        } else if (length > 0) {
+            // A gap has no floor: the stickmen that run into it drop out of the crowd.
+            const float half = LevelTemplates::ROAD_WIDTH * 0.5f + FallDetector::ZONE_OVERHANG;
+            FallDetector::AddFallZone(transform(), -half, half, p.z,
+                                      p.z + static_cast<float>(length));
         }
         _levelLength += static_cast<float>(length);
         p.z += static_cast<float>(length);

@@ -9,8 +9,9 @@
 // the stair, and a stage object whose template is not registered is skipped.
 //
 // Road pieces are children of the builder placed in world coordinates, laid end to end along +z
-// from the origin; the end segment is a child at the builder's local position of the road's end;
-// stage objects stand at the scene's root where their templates stand. The builder is expected
+// from the origin; every gap gets a fall zone (a FallDetector) of its own, also a child of the
+// builder; the end segment is a child at the builder's local position of the road's end; stage
+// objects stand at the scene's root where their templates stand. The builder is expected
 // at the world origin. The crowd's spline follower (the one set here, else the play session's
 // crowd's) is given a straight spline from z = 0 to the end segment.
 #include <memory>

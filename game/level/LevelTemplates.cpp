@@ -9,6 +9,7 @@
 #include "game/level/RoadMaterial.h"
 #include "game/level/RoadSegmentController.h"
 #include "game/session/GameConstants.h"
+#include "game/stage_objects/FallDetector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
@@ -99,13 +100,12 @@ GameObject* BuildHole(SegmentType type, float side, const char* name) {
 
     GameObject* body = Body(root, roadMin, roadMax);
     segment->_middleSegment = body;
-    // Stretched with the body, so it always covers the hole's whole length.
-    GameObject* fallZone = GameObject::Create("FallZone");
-    fallZone->transform()->SetParent(body->transform(), false);
-    auto* zone = fallZone->AddComponent<BoxCollider>();
-    zone->SetIsTrigger(true);
-    zone->SetCenter({(holeMin + holeMax) * 0.5f, -1.0f, 0.0f});
-    zone->SetSize({kHole, 2.0f, kBase});
+    // Stretched with the body, so it always covers the hole's whole length; it reaches past the
+    // road's edge for the stickmen at the rim of a crowd.
+    const float overhang = FallDetector::ZONE_OVERHANG;
+    FallDetector::AddFallZone(body->transform(), side < 0.0f ? holeMin - overhang : holeMin,
+                              side < 0.0f ? holeMax : holeMax + overhang, -kBase * 0.5f,
+                              kBase * 0.5f);
 
     // Next to a full-width piece the normal cap closes the hole's side; next to a gap the
     // empty-road cap closes the narrower body.

@@ -1,0 +1,26 @@
+#include "game/stage_objects/ObstacleModelController.h"
+
+#include <string>
+
+#include "platform/core/Debug.h"
+#include "services/analytics/RemoteConfigController.h"
+
+void ObstacleModelController::Awake() {
+    for (size_t i = 0; i < _obstacleSets.size(); ++i) {
+        if (_obstacleSets[i].SetModel) continue;
+        Debug::LogError("ObstacleModelController on \"" + name() + "\": field '_obstacleSets[" +
+                        std::to_string(i) + "].SetModel' is not set");
+        SetEnabled(false);
+        return;
+    }
+}
+
+void ObstacleModelController::SetUpModel() {
+    if (_obstacleSets.empty() || !enabled()) return;
+    const int chosen = RemoteConfigController::GetObstacleModelSet();
+    for (const ObstacleSet& set : _obstacleSets) {
+        GameObject* model = set.SetModel.Get();
+        model->SetActive(false);
+        if (set.SetIndex == chosen) model->SetActive(true);
+    }
+}
