@@ -1,4 +1,5 @@
 #include "game/stage_objects/ObstacleController.h"
+#include "game/level/StageObjectLimits.h"
 
 #include <cmath>
 #include <string_view>
@@ -57,10 +58,10 @@ void ObstacleController::KeepUsableMembers(ObstacleSaveData& incoming,
     duration("StopTime", incoming.StopTime, previous.StopTime);
     duration("TimeBetweenAction", incoming.TimeBetweenAction, previous.TimeBetweenAction);
     duration("TimeWaitAfterAction", incoming.TimeWaitAfterAction, previous.TimeWaitAfterAction);
-    if (std::abs(incoming.RotationSpeed) > MAX_ROTATION_SPEED) {
+    if (std::abs(incoming.RotationSpeed) > StageObjectLimits::kMaxRotationSpeed) {
         refuse("RotationSpeed",
-               Number(incoming.RotationSpeed) + " is beyond " + Number(MAX_ROTATION_SPEED) +
-                   " either way",
+               Number(incoming.RotationSpeed) + " is beyond " +
+                   Number(StageObjectLimits::kMaxRotationSpeed) + " either way",
                Number(previous.RotationSpeed));
         incoming.RotationSpeed = previous.RotationSpeed;
     }

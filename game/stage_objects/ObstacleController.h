@@ -47,8 +47,6 @@ public:
     static constexpr float ACTION_PADDING = 0.5f;
     // Targets closer than this (squared) count as one place: the model does not slide.
     static constexpr float SAME_TARGET_SQUARED = 1e-10f;
-    // Spin rates beyond this (9000 degrees a second) are no obstacle anyone could see.
-    static constexpr float MAX_ROTATION_SPEED = 100.0f;
 
     // Set by the template.
     std::string _objectID;
