@@ -163,13 +163,17 @@ MaterialPtr Tintable(const char* name, Color main) {
 struct BridgeMaterials {
     MaterialPtr platform = Tintable("BridgePlatform", Color::white());
     MaterialPtr rim = Toon::Make("BridgeRim", Color::FromBytes(58, 54, 60));
-    MaterialPtr bumper = Toon::Make("BridgeBumper", Color::FromBytes(255, 196, 32));
-    MaterialPtr deck = Toon::Make("DrawbridgeDeck", Color::FromBytes(190, 126, 68));
-    MaterialPtr girder = Toon::Make("DrawbridgeGirder", Color::FromBytes(70, 104, 156));
-    MaterialPtr iron = Toon::Make("DrawbridgeIron", Color::FromBytes(54, 56, 66));
+    MaterialPtr bumper = Toon::Make("BridgeBumper", Color::FromBytes(250, 176, 0),
+                                    Color::FromBytes(255, 214, 80), Color::FromBytes(170, 100, 0));
+    MaterialPtr deck = Toon::Make("DrawbridgeDeck", Color::FromBytes(164, 98, 46),
+                                  Color::FromBytes(204, 140, 80), Color::FromBytes(96, 54, 26));
+    MaterialPtr girder = Toon::Make("DrawbridgeGirder", Color::FromBytes(46, 78, 136),
+                                    Color::FromBytes(92, 132, 196), Color::FromBytes(22, 38, 74));
+    MaterialPtr iron = Toon::Make("DrawbridgeIron", Color::FromBytes(58, 60, 70),
+                                  Color::FromBytes(108, 112, 124), Color::FromBytes(30, 30, 36));
     MaterialPtr plinth = Toon::Make("ButtonPlinth", Color::FromBytes(40, 42, 50));
     MaterialPtr ring = Toon::Make("ButtonRing", Color::FromBytes(255, 204, 0));
-    MaterialPtr top = Tintable("ButtonTop", Color::FromBytes(255, 84, 48));
+    MaterialPtr top = Tintable("ButtonTop", Color::FromBytes(232, 56, 36));
 };
 
 // This boot's set; a new unshared set when no engine runs.

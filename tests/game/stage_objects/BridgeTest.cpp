@@ -305,6 +305,8 @@ TEST_F(BridgeInPlayTest, StageTwoSpansItsGapInTheThemesColours) {
     ExpectColor(bridge->_bridgeColors[1], theme.GetObjectDarkColor().ToColor());
     EXPECT_NE(theme.GetObjectLight(), theme.GetObjectDarkColor());
 
+    for (const EngineHarness::LogLine& line : h.log())
+        EXPECT_EQ(line.type, LogType::Log) << line.message;
     ASSERT_EQ(bridge->existingBridgeSegments().size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE("platform " + std::to_string(i));
