@@ -48,11 +48,11 @@ std::optional<int> NumberedName(const std::string& name, std::string_view prefix
 
 std::string_view VectorComponents(RecordFieldType type) {
     switch (type) {
-        case RecordFieldType::Vector2:
+        case RecordFieldType::Vec2:
             return "xy";
-        case RecordFieldType::Vector3:
+        case RecordFieldType::Vec3:
             return "xyz";
-        case RecordFieldType::Quaternion:
+        case RecordFieldType::Quat:
             return "xyzw";
         default:
             return "";

@@ -9,6 +9,7 @@
 #include "game/level/IStageObject.h"
 #include "game/level/LevelTemplates.h"
 #include "game/level/RoadSegmentController.h"
+#include "game/level/StageObjectCatalogue.h"
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
 #include "game/stage_objects/FallDetector.h"
@@ -244,8 +245,17 @@ void LevelMaker::GenerateLevelObject() {
         std::string list;
         for (const size_t i : entries)
             list += (list.empty() ? "" : ", ") + std::to_string(i);
-        Debug::LogWarning("LevelMaker: no template '" + path + "' is registered; skipped " +
-                          (entries.size() == 1 ? "entry " : "entries ") + list);
+        const std::string line = "LevelMaker: no template '" + path + "' is registered; skipped " +
+                                 (entries.size() == 1 ? "entry " : "entries ") + list;
+        // A kind the game knows whose template is still to come is no mistake of the stage.
+        const bool known =
+            StageObjectCatalogue::Find(std::string_view(path).substr(
+                std::string_view(GameConstants::STAGEOBJECT_PATH).size())) != nullptr;
+        if (known) {
+            Debug::Log(line);
+        } else {
+            Debug::LogWarning(line);
+        }
     }
 }
 

@@ -8,8 +8,8 @@ using enum RecordFieldType;
 namespace L = StageObjectLimits;
 
 constexpr RecordField kGate[] = {
-    {"Position", Vector3},
-    {"Rotation", Quaternion},
+    {"Position", Vec3},
+    {"Rotation", Quat},
     {"GateMultiplierType", Int},
     {"Value", Float, false, L::kMaxGateValue},
     {"GateSize", Float, true, L::kMaxGateSize},
@@ -17,11 +17,11 @@ constexpr RecordField kGate[] = {
 
 // Postion is spelled so in the stored records of every object below.
 constexpr RecordField kObstacle[] = {
-    {"Postion", Vector3},
-    {"Rotation", Quaternion},
-    {"Scale", Vector3, false, L::kMaxScale},
-    {"StartMoveTarget", Vector3, false, L::kMaxOffset},
-    {"EndMoveTarget", Vector3, false, L::kMaxOffset},
+    {"Postion", Vec3},
+    {"Rotation", Quat},
+    {"Scale", Vec3, false, L::kMaxScale},
+    {"StartMoveTarget", Vec3, false, L::kMaxOffset},
+    {"EndMoveTarget", Vec3, false, L::kMaxOffset},
     {"DelayTime", Float, true, L::kMaxDuration},
     {"MoveTime", Float, true, L::kMaxDuration},
     {"StopTime", Float, true, L::kMaxDuration},
@@ -31,39 +31,39 @@ constexpr RecordField kObstacle[] = {
 };
 
 constexpr RecordField kBridge[] = {
-    {"Postion", Vector3},
-    {"Rotation", Quaternion},
+    {"Postion", Vec3},
+    {"Rotation", Quat},
     {"NumberOfBridge", Int, true, static_cast<float>(L::kMaxBridgePlatforms)},
-    {"BridgeSize", Vector2, false, L::kMaxBridgeSize},
+    {"BridgeSize", Vec2, false, L::kMaxBridgeSize},
     {"MoveDistance", Float, true, L::kMaxOffset},
     {"TimePerLoop", Float, true, L::kMaxDuration},
     {"TimeDelayBetweenBridge", Float, true, L::kMaxDuration},
 };
 
 constexpr RecordField kOpenableBridge[] = {
-    {"Postion", Vector3},
-    {"Rotation", Quaternion},
-    {"ButtonLocalPostion", Vector3, false, L::kMaxOffset},
+    {"Postion", Vec3},
+    {"Rotation", Quat},
+    {"ButtonLocalPostion", Vec3, false, L::kMaxOffset},
     {"BridgeLength", Float, true, L::kMaxBridgeLength},
 };
 
 constexpr RecordField kJumpPad[] = {
-    {"Postion", Vector3},
-    {"Rotation", Quaternion},
+    {"Postion", Vec3},
+    {"Rotation", Quat},
     {"NumberOfPads", Int, true, static_cast<float>(L::kMaxJumpPads)},
 };
 
 constexpr RecordField kRangerPad[] = {
-    {"Postion", Vector3},
-    {"Rotation", Quaternion},
+    {"Postion", Vec3},
+    {"Rotation", Quat},
     {"BoxesDistance", Float, true, L::kMaxPadLength},
     {"LeftBoxHP", Int, false, static_cast<float>(L::kMaxBoxHP)},
     {"RightBoxHP", Int, false, static_cast<float>(L::kMaxBoxHP)},
 };
 
 constexpr RecordField kEnemy[] = {
-    {"Postion", Vector3},
-    {"Rotation", Quaternion},
+    {"Postion", Vec3},
+    {"Rotation", Quat},
     {"NumberOfStickman", Int, true, static_cast<float>(L::kMaxEnemyStickmen)},
     {"NumberOfArrow", Int, true, static_cast<float>(L::kMaxEnemyArrows)},
     {"TimePerAttack", Float, true, L::kMaxDuration},

@@ -8,7 +8,7 @@
 
 #include "game/level/StageObjectLimits.h"
 
-enum class RecordFieldType { Int, Float, Vector2, Vector3, Quaternion };
+enum class RecordFieldType { Int, Float, Vec2, Vec3, Quat };
 
 struct RecordField {
     std::string_view name;

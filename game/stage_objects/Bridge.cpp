@@ -1,4 +1,5 @@
 #include "game/stage_objects/Bridge.h"
+#include "game/level/StageObjectLimits.h"
 
 #include <string>
 
@@ -12,14 +13,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/DOTween.h"
 #include "utils/SceneRefs.h"
-
-namespace {
-
-// Wider or longer than this, a platform is a typo (the road is 10 wide); so is a slide this far.
-constexpr float kMaxBridgeSize = 100.0f;
-constexpr float kMaxMoveDistance = 100.0f;
-
-}  // namespace
 
 void Bridge::Awake() {
     CheckSceneRefs(*this, "Bridge", {SCENE_REF(_bridgeTemplate)});
@@ -53,15 +46,16 @@ void Bridge::CheckRecord() {
     r.Postion = Position(_objectID, "Postion", r.Postion, fallback.Postion);
     r.Rotation = Rotation(_objectID, "Rotation", r.Rotation);
     // Fewer than none takes the template's count; too many, the most there may be.
-    r.NumberOfBridge =
-        InRange(_objectID, "NumberOfBridge", r.NumberOfBridge, 0, MAX_BRIDGE_SEGMENTS,
-                r.NumberOfBridge < 0 ? fallback.NumberOfBridge : MAX_BRIDGE_SEGMENTS);
-    r.BridgeSize.x = InRange(_objectID, "BridgeSize.x", r.BridgeSize.x, 0.01f, kMaxBridgeSize,
-                             fallback.BridgeSize.x);
-    r.BridgeSize.y = InRange(_objectID, "BridgeSize.y", r.BridgeSize.y, 0.01f, kMaxBridgeSize,
-                             fallback.BridgeSize.y);
-    r.MoveDistance = InRange(_objectID, "MoveDistance", r.MoveDistance, -kMaxMoveDistance,
-                             kMaxMoveDistance, fallback.MoveDistance);
+    r.NumberOfBridge = InRange(
+        _objectID, "NumberOfBridge", r.NumberOfBridge, 0, StageObjectLimits::kMaxBridgePlatforms,
+        r.NumberOfBridge < 0 ? fallback.NumberOfBridge : StageObjectLimits::kMaxBridgePlatforms);
+    r.BridgeSize.x = InRange(_objectID, "BridgeSize.x", r.BridgeSize.x, 0.01f,
+                             StageObjectLimits::kMaxBridgeSize, fallback.BridgeSize.x);
+    r.BridgeSize.y = InRange(_objectID, "BridgeSize.y", r.BridgeSize.y, 0.01f,
+                             StageObjectLimits::kMaxBridgeSize, fallback.BridgeSize.y);
+    r.MoveDistance =
+        InRange(_objectID, "MoveDistance", r.MoveDistance, -StageObjectLimits::kMaxOffset,
+                StageObjectLimits::kMaxOffset, fallback.MoveDistance);
 }
 
 void Bridge::SetUp() {

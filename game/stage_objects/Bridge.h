@@ -41,10 +41,6 @@ public:
                     TimeDelayBetweenBridge)
     };
 
-    // A record asking for more platforms gets this many: enough for a gap of 96 units at the
-    // usual platform length, and a bound on what a typo can make.
-    static constexpr int MAX_BRIDGE_SEGMENTS = 32;
-
     // Set on the template.
     std::string _objectID = "MovingBridge";
     Ref<GameObject> _bridgeTemplate;  // the platform, a deactivated child

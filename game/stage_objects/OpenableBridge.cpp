@@ -1,4 +1,5 @@
 #include "game/stage_objects/OpenableBridge.h"
+#include "game/level/StageObjectLimits.h"
 
 #include "game/stage_objects/BridgeRecordChecks.h"
 #include "platform/core/GameObject.h"
@@ -54,8 +55,8 @@ void OpenableBridge::CheckRecord() {
     r.ButtonLocalPostion = Position(_objectID, "ButtonLocalPostion", r.ButtonLocalPostion,
                                     fallback.ButtonLocalPostion);
     // A bridge of no length would squash its halves to nothing, colliders and all.
-    r.BridgeLength = InRange(_objectID, "BridgeLength", r.BridgeLength, 0.01f, MAX_BRIDGE_LENGTH,
-                             fallback.BridgeLength);
+    r.BridgeLength = InRange(_objectID, "BridgeLength", r.BridgeLength, 0.01f,
+                             StageObjectLimits::kMaxBridgeLength, fallback.BridgeLength);
 }
 
 void OpenableBridge::SetUp() {

@@ -29,8 +29,6 @@ public:
     };
 
     static constexpr float DOOR_TURN_TIME = 0.8f;
-    // Longer than this, a bridge is a typo: no gap in a stage comes near it.
-    static constexpr float MAX_BRIDGE_LENGTH = 1000.0f;
 
     // Set on the template.
     std::string _objectID = "OpenableBridge";

@@ -1,7 +1,7 @@
 // The game binary run headless over stages of bridges (tests/fixtures/bridges): a road, a gap with
 // a bridge over it, road again and the stair. A tap starts the run; the crowd runs straight on.
 // Stage 1 spans its gap with sliding platforms wide enough to carry the middle of the road at
-// every moment; stage 0 with a drawbridge whose button lies in the middle of the road before it.
+// every moment; stage 2 with a drawbridge whose button lies in the middle of the road before it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -37,7 +37,6 @@ protected:
                                             "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
-        // Stage 2 has no asset in the fixture, so asking for it builds stage 0.
         const int asked = GetParam() == 0 ? 2 : 1;
         std::ofstream(dir_ / "data" / "prefs.json")
             << R"({"PlayerProgress": "{\"SaveName\":\"PlayerProgress\",\"UnlockedLevel\":)" << asked
@@ -82,8 +81,6 @@ TEST_P(BridgeRunTest, TheCrowdCrossesTheBridgeWhole) {
     // Nothing went wrong on the way, least of all in setting the bridge up.
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
-        if (line.find("there is no stage asset 'LevelData/StageData_Lv_2'") != std::string::npos)
-            continue;  // how stage 0 is asked for
         EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
         EXPECT_EQ(line.find("[warning]"), std::string::npos) << line;
     }

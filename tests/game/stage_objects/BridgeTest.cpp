@@ -6,6 +6,7 @@
 
 #include "game/crowd/SingleStickmanController.h"
 #include "game/level/LevelMaker.h"
+#include "game/level/StageObjectLimits.h"
 #include "game/level/ThemeData.h"
 #include "game/level/ThemeSetUpController.h"
 #include "game/session/GameConstants.h"
@@ -231,7 +232,7 @@ TEST_F(BridgeTest, ABadRecordIsLoggedWithItsFieldAndTheBridgeFallsBackSafely) {
         {Record(R"("NumberOfBridge":-3)"), "NumberOfBridge", 3, {7.0f, 3.0f}},
         {Record(R"("NumberOfBridge":2000000000)"),
          "NumberOfBridge",
-         static_cast<size_t>(Bridge::MAX_BRIDGE_SEGMENTS),
+         static_cast<size_t>(StageObjectLimits::kMaxBridgePlatforms),
          {7.0f, 3.0f}},
         // Not a number: the writer writes NaN as null, which no reader takes; the whole record
         // is refused and the bridge keeps its template's values.
