@@ -6,7 +6,7 @@
 #include "game/level/ThemeData.h"
 #include "game/level/ThemeSetUpController.h"
 #include "game/session/PlaySceneController.h"
-#include "game/stage_objects/BridgeRecordChecks.h"
+#include "game/stage_objects/StageRecordChecks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MaterialPropertyBlock.h"
@@ -40,7 +40,7 @@ void Bridge::RefreshFromTransform() {
 }
 
 void Bridge::CheckRecord() {
-    using namespace BridgeRecordChecks;
+    using namespace StageRecordChecks;
     const BridgeData fallback;
     BridgeData& r = _customParameters;
     r.Postion = Position(_objectID, "Postion", r.Postion, fallback.Postion);

@@ -4,7 +4,7 @@
 #include "game/audio/SoundVibrationManager.h"
 #include "game/crowd/SingleStickmanController.h"
 #include "game/session/GameConstants.h"
-#include "game/stage_objects/PadRecordChecks.h"
+#include "game/stage_objects/StageRecordChecks.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "utils/SceneRefs.h"
@@ -20,10 +20,10 @@ void JumpPad::Start() {
 
 void JumpPad::ImportData(std::string data) {
     ReadRecord(_objectID, data, _customParameters);
-    _customParameters.NumberOfPads = PadRecordChecks::Count(
+    _customParameters.NumberOfPads = StageRecordChecks::Count(
         _objectID, "NumberOfPads", _customParameters.NumberOfPads, StageObjectLimits::kMaxJumpPads);
     _customParameters.Rotation =
-        PadRecordChecks::Rotation(_objectID, "Rotation", _customParameters.Rotation);
+        StageRecordChecks::Rotation(_objectID, "Rotation", _customParameters.Rotation);
     SetUp();
 }
 

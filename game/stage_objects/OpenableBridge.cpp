@@ -1,7 +1,7 @@
 #include "game/stage_objects/OpenableBridge.h"
 #include "game/level/StageObjectLimits.h"
 
-#include "game/stage_objects/BridgeRecordChecks.h"
+#include "game/stage_objects/StageRecordChecks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -47,7 +47,7 @@ void OpenableBridge::RefreshFromTransform() {
 }
 
 void OpenableBridge::CheckRecord() {
-    using namespace BridgeRecordChecks;
+    using namespace StageRecordChecks;
     const OpenableBridgeData fallback;
     OpenableBridgeData& r = _customParameters;
     r.Postion = Position(_objectID, "Postion", r.Postion, fallback.Postion);

@@ -6,7 +6,7 @@
 #include "game/crowd/CharacterController.h"
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
-#include "game/stage_objects/PadRecordChecks.h"
+#include "game/stage_objects/StageRecordChecks.h"
 #include "game/stage_objects/WoodenBox.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Transform.h"
@@ -39,16 +39,16 @@ void RangerPad::Start() {
 void RangerPad::ImportData(std::string data) {
     ReadRecord(_objectID, data, _customParamters);
     RangePadData& record = _customParamters;
-    record.Rotation = PadRecordChecks::Rotation(_objectID, "Rotation", record.Rotation);
-    record.BoxesDistance = PadRecordChecks::Length(_objectID, "BoxesDistance", record.BoxesDistance,
-                                                   StageObjectLimits::kMaxPadLength);
+    record.Rotation = StageRecordChecks::Rotation(_objectID, "Rotation", record.Rotation);
+    record.BoxesDistance = StageRecordChecks::Length(
+        _objectID, "BoxesDistance", record.BoxesDistance, StageObjectLimits::kMaxPadLength);
     // Zero or fewer hit points leave a crate out: that is no mistake.
     if (record.LeftBoxHP > StageObjectLimits::kMaxBoxHP)
-        record.LeftBoxHP = PadRecordChecks::Count(_objectID, "LeftBoxHP", record.LeftBoxHP,
-                                                  StageObjectLimits::kMaxBoxHP);
+        record.LeftBoxHP = StageRecordChecks::Count(_objectID, "LeftBoxHP", record.LeftBoxHP,
+                                                    StageObjectLimits::kMaxBoxHP);
     if (record.RightBoxHP > StageObjectLimits::kMaxBoxHP)
-        record.RightBoxHP = PadRecordChecks::Count(_objectID, "RightBoxHP", record.RightBoxHP,
-                                                   StageObjectLimits::kMaxBoxHP);
+        record.RightBoxHP = StageRecordChecks::Count(_objectID, "RightBoxHP", record.RightBoxHP,
+                                                     StageObjectLimits::kMaxBoxHP);
     SetUp();
 }
 

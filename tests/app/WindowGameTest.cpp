@@ -146,7 +146,8 @@ TEST_F(WindowGameTest, MenuScreenshotShowsSkyGroundStickmanAndRoadInTheirPlaces)
 }
 
 TEST_F(WindowGameTest, RunningCrowdScreenshotShowsStickmenOnTheRoadAndTheSceneryBeside) {
-    // A tap starts the run; in a development build each "A" adds 25 stickmen.
+    // A tap starts the run; in a development build each "A" adds 25 stickmen. The stage is a
+    // plain road of the test's own, so that what stands on the game's stages does not matter.
     const fs::path script = dir_ / "run.json";
     std::ofstream(script) << R"([{"time": 1.0, "type": "down", "fx": 0.5, "fy": 0.3},
         {"time": 1.1, "type": "up"}, {"time": 1.3, "type": "key", "key": "A"},
@@ -154,8 +155,10 @@ TEST_F(WindowGameTest, RunningCrowdScreenshotShowsStickmenOnTheRoadAndTheScenery
     const fs::path png = dir_ / "run.png";
     const fs::path trace = dir_ / "run.jsonl";
     const ProcessResult run =
-        Game("--dev --dt 0.0166667 --input-script " + script.string() + " --trace " +
-             trace.string() + " --screenshot " + png.string() + " --screenshot-frame 200");
+        Game("--dev --dt 0.0166667 --assets " +
+             (fs::path(STICKFOLK_SOURCE_DIR) / "tests/fixtures/plain_road").string() +
+             " --input-script " + script.string() + " --trace " + trace.string() +
+             " --screenshot " + png.string() + " --screenshot-frame 200");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = ReadTrace(trace);
     ASSERT_FALSE(lines.empty());

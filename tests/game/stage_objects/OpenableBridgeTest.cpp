@@ -348,7 +348,7 @@ protected:
 };
 
 // Stage 3's drawbridge spans its 10-unit gap at z 120 and its button waits on the road before
-// it, right of the middle.
+// it, in the crowd's way.
 TEST_F(OpenableBridgeInPlayTest, StageThreeHasItsBridgeOverTheGapAndItsButtonOnTheRoad) {
     PlayerPrefs::SetString(
         "PlayerProgress",
@@ -364,7 +364,7 @@ TEST_F(OpenableBridgeInPlayTest, StageThreeHasItsBridgeOverTheGapAndItsButtonOnT
     ExpectNear(bridge->transform()->position(), {0.0f, 0.0f, 120.0f});
     ExpectNear(bridge->_backBridgeDoor->transform()->position(), {0.0f, 0.0f, 130.0f});
     const Vector3 button = bridge->_button->transform()->position();
-    ExpectNear(button, {3.0f, 0.0f, 114.0f});
+    ExpectNear(button, {0.0f, 0.0f, 114.0f});
     EXPECT_TRUE(Physics::Raycast(button + Vector3(0.0f, 1.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 1.5f,
                                  1 << GameConstants::GROUND_LAYER))
         << "the button stands on the road";

@@ -1,4 +1,4 @@
-#include "game/stage_objects/BridgeRecordChecks.h"
+#include "game/stage_objects/StageRecordChecks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,7 +28,7 @@ bool Finite(const Quaternion& q) {
 
 }  // namespace
 
-namespace BridgeRecordChecks {
+namespace StageRecordChecks {
 
 float InRange(std::string_view objectID, std::string_view field, float value, float low, float high,
               float fallback) {
@@ -49,6 +49,14 @@ int InRange(std::string_view objectID, std::string_view field, int value, int lo
     return fallback;
 }
 
+int Count(std::string_view objectID, std::string_view field, int value, int max) {
+    return InRange(objectID, field, value, 0, max, value < 0 ? 0 : max);
+}
+
+float Length(std::string_view objectID, std::string_view field, float value, float max) {
+    return InRange(objectID, field, value, 0.0f, max, value > max ? max : 0.0f);
+}
+
 Vector3 Position(std::string_view objectID, std::string_view field, const Vector3& value,
                  const Vector3& fallback) {
     const bool near = Math::Finite(value) && std::abs(value.x) <= kMaxCoordinate &&
@@ -63,10 +71,11 @@ Vector3 Position(std::string_view objectID, std::string_view field, const Vector
 
 Quaternion Rotation(std::string_view objectID, std::string_view field, const Quaternion& value) {
     const float length = Finite(value) ? glm::length(value) : 0.0f;
-    if (std::isfinite(length) && length > 1e-4f) return value / length;
+    if (std::isfinite(length) && length > 1e-4f)
+        return std::fabs(length - 1.0f) < 1e-4f ? value : value / length;
     Report(objectID, field, "has no direction (a quaternion of length 0 or not a number)",
            "no rotation");
     return Math::Identity();
 }
 
-}  // namespace BridgeRecordChecks
+}  // namespace StageRecordChecks
