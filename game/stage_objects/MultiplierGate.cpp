@@ -77,7 +77,7 @@ int MultiplierGate::RoundToWhole(float value) {
     if (std::fabs(value - std::trunc(value)) == 0.5f) whole = 2.0f * std::round(value * 0.5f);
     constexpr double kHighest = std::numeric_limits<int>::max();
     constexpr double kLowest = std::numeric_limits<int>::min();
-    const double wide = whole;
+    const double wide = static_cast<double>(whole);
     if (wide >= kHighest) return std::numeric_limits<int>::max();
     if (wide <= kLowest) return std::numeric_limits<int>::min();
     return static_cast<int>(wide);
