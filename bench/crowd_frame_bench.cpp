@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchCrowd.h"
 #include "game/crowd/AbstractStickmanGroupVisual.h"
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/CharacterMovementController.h"
@@ -49,8 +50,7 @@ namespace {
 constexpr float kStep = 0.02f;
 constexpr float kRoadLength = 20000.0f;
 constexpr float kRoadWidth = 80.0f;
-constexpr float kForwardSpeed = 13.0f;  // the play scene's
-constexpr int kSettleFrames = 100;      // 2 s of running before the timed frames
+constexpr int kSettleFrames = 100;  // 2 s of running before the timed frames
 
 using Clock = std::chrono::steady_clock;
 
@@ -58,24 +58,6 @@ using Clock = std::chrono::steady_clock;
 struct PhaseClock {
     Clock::time_point input, fixedEnd, physicsEnd, afterUpdate;
 };
-
-// The player's crowd as the play scene builds it, outside a play session.
-CharacterController* BuildCrowd() {
-    Physics::IgnoreLayerCollision(GameConstants::PLAYER_LAYER, GameConstants::PLAYER_MAIN_LAYER);
-    Physics::IgnoreLayerCollision(GameConstants::PLAYER_WEAPON_LAYER, GameConstants::PLAYER_LAYER);
-
-    GameObject* road = GameObject::Create("Road");
-    road->SetLayer(GameConstants::GROUND_LAYER);
-    auto* ground = road->AddComponent<BoxCollider>();
-    ground->SetSize({kRoadWidth, 1.0f, kRoadLength + 100.0f});
-    ground->SetCenter({0.0f, -0.5f, kRoadLength * 0.5f});
-
-    CharacterController* crowd = BuildPlayerCrowd(nullptr);
-    crowd->GetComponent<SplineFollower>()->SetSpline(std::make_shared<Spline>(
-        std::vector<Vector3>{Vector3(0.0f), Vector3(0.0f, 0.0f, kRoadLength)}));
-    crowd->_movementController->_moveForwardSpeed = kForwardSpeed;
-    return crowd;
-}
 
 void BM_CrowdFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -92,7 +74,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     Engine::AddSystem(Engine::Phase::FixedStep, [&clock] { clock.physicsEnd = Clock::now(); });
     Engine::AddSystem(Engine::Phase::AfterUpdate, [&clock] { clock.afterUpdate = Clock::now(); });
 
-    CharacterController* crowd = BuildCrowd();
+    CharacterController* crowd = BenchCrowd::BuildOnRoad(kRoadLength, kRoadWidth);
     h.Step(2, kStep);  // starts: one stickman
     crowd->UpdateStickmanNumber(n - 1, true);
     auto* visual = static_cast<StickmanGroupVisual*>(

@@ -25,12 +25,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchCrowd.h"
 #include "game/crowd/AbstractStickmanGroupVisual.h"
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/CharacterMovementController.h"
 #include "game/crowd/CrowdTemplates.h"
 #include "game/crowd/StickmanGroupVisual.h"
 #include "game/level/IStageObject.h"
+#include "game/level/LevelTemplates.h"
 #include "game/session/GameConstants.h"
 #include "game/session/GameScenes.h"
 #include "game/stage_objects/StageObjectTemplates.h"
@@ -48,7 +50,6 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr float kRoadLength = 2000.0f;
-constexpr float kForwardSpeed = 13.0f;  // the play scene's
 constexpr int kCrowd = 300;
 constexpr int kObjects = 60;
 constexpr float kFirstObjectZ = 300.0f;  // beyond the crowd's reach in the settled and timed runs
@@ -117,22 +118,6 @@ GameObject* Place(const Kind& kind, float z) {
     return object;
 }
 
-CharacterController* BuildCrowd() {
-    Physics::IgnoreLayerCollision(GameConstants::PLAYER_LAYER, GameConstants::PLAYER_MAIN_LAYER);
-    Physics::IgnoreLayerCollision(GameConstants::PLAYER_WEAPON_LAYER, GameConstants::PLAYER_LAYER);
-    GameObject* road = GameObject::Create("Road");
-    road->SetLayer(GameConstants::GROUND_LAYER);
-    auto* ground = road->AddComponent<BoxCollider>();
-    ground->SetSize({10.0f, 1.0f, kRoadLength + 100.0f});
-    ground->SetCenter({0.0f, -0.5f, kRoadLength * 0.5f});
-
-    CharacterController* crowd = BuildPlayerCrowd(nullptr);
-    crowd->GetComponent<SplineFollower>()->SetSpline(std::make_shared<Spline>(
-        std::vector<Vector3>{Vector3(0.0f), Vector3(0.0f, 0.0f, kRoadLength)}));
-    crowd->_movementController->_moveForwardSpeed = kForwardSpeed;
-    return crowd;
-}
-
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
@@ -161,7 +146,7 @@ void BM_StageFrame(benchmark::State& state) {
         return;
     }
 
-    CharacterController* crowd = BuildCrowd();
+    CharacterController* crowd = BenchCrowd::BuildOnRoad(kRoadLength, LevelTemplates::ROAD_WIDTH);
     h.Step(2, kStep);
     crowd->UpdateStickmanNumber(kCrowd - 1, true);
     auto* visual = static_cast<StickmanGroupVisual*>(

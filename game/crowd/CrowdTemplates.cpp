@@ -105,30 +105,26 @@ GameObject* BuildEffect(const char* name, Dress dress, bool tinted) {
     return root;
 }
 
-void RegisterOnce(const char* path, Resources::Factory factory) {
-    if (!Resources::IsRegistered(path)) Resources::RegisterTemplate(path, std::move(factory));
-}
-
 }  // namespace
 
 namespace CrowdTemplates {
 
 void RegisterCrowdTemplates() {
-    RegisterOnce(STICKMAN, [] { return BuildStickman(false); });
-    RegisterOnce(ENEMY_STICKMAN, [] { return BuildStickman(true); });
-    RegisterOnce(ARROW, &BuildArrow);
-    RegisterOnce(GROWTH_EFFECT, [] {
+    Resources::RegisterTemplateOnce(STICKMAN, [] { return BuildStickman(false); });
+    Resources::RegisterTemplateOnce(ENEMY_STICKMAN, [] { return BuildStickman(true); });
+    Resources::RegisterTemplateOnce(ARROW, &BuildArrow);
+    Resources::RegisterTemplateOnce(GROWTH_EFFECT, [] {
         GameObject* root = BuildEffect("GrowthEffect", &StickmanArt::AddGrowthEffectModel, false);
         root->AddComponent<ReturnToPoolAfter>(GROWTH_EFFECT_LIFETIME);
         return root;
     });
-    RegisterOnce(NUMBER_EFFECT, [] {
+    Resources::RegisterTemplateOnce(NUMBER_EFFECT, [] {
         return BuildEffect("NumberEffect", &StickmanArt::AddNumberEffectModel, false);
     });
-    RegisterOnce(UNIT_DEATH_EFFECT, [] {
+    Resources::RegisterTemplateOnce(UNIT_DEATH_EFFECT, [] {
         return BuildEffect("UnitDeathEffect", &StickmanArt::AddDeathEffectModel, true);
     });
-    RegisterOnce(BLOOD_POOL_EFFECT, [] {
+    Resources::RegisterTemplateOnce(BLOOD_POOL_EFFECT, [] {
         return BuildEffect("BloodPoolEffect", &StickmanArt::AddBloodPoolModel, true);
     });
 }

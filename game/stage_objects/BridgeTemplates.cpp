@@ -121,13 +121,9 @@ GameObject* BuildOpenableBridge() {
     return root;
 }
 
-void RegisterOnce(const char* path, Resources::Factory factory) {
-    if (!Resources::IsRegistered(path)) Resources::RegisterTemplate(path, std::move(factory));
-}
-
 }  // namespace
 
 void RegisterBridgeTemplates() {
-    RegisterOnce(MOVING_BRIDGE, &BuildMovingBridge);
-    RegisterOnce(OPENABLE_BRIDGE, &BuildOpenableBridge);
+    Resources::RegisterTemplateOnce(MOVING_BRIDGE, &BuildMovingBridge);
+    Resources::RegisterTemplateOnce(OPENABLE_BRIDGE, &BuildOpenableBridge);
 }

@@ -141,5 +141,5 @@ GameObject* BuildGate() {
 }  // namespace
 
 void RegisterGateTemplates() {
-    if (!Resources::IsRegistered(kGatePath)) Resources::RegisterTemplate(kGatePath, &BuildGate);
+    Resources::RegisterTemplateOnce(kGatePath, &BuildGate);
 }

@@ -237,8 +237,8 @@ GameObject* BuildHammer() {
 }
 
 void RegisterOnce(const char* objectID, Resources::Factory factory) {
-    const std::string path = std::string(GameConstants::STAGEOBJECT_PATH) + objectID;
-    if (!Resources::IsRegistered(path)) Resources::RegisterTemplate(path, std::move(factory));
+    Resources::RegisterTemplateOnce(std::string(GameConstants::STAGEOBJECT_PATH) + objectID,
+                                    std::move(factory));
 }
 
 }  // namespace

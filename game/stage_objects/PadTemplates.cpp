@@ -111,13 +111,9 @@ GameObject* BuildRangerPad() {
     return root;
 }
 
-void RegisterOnce(const char* path, Resources::Factory factory) {
-    if (!Resources::IsRegistered(path)) Resources::RegisterTemplate(path, std::move(factory));
-}
-
 }  // namespace
 
 void RegisterPadTemplates() {
-    RegisterOnce(JUMP_PAD, &BuildJumpPad);
-    RegisterOnce(RANGER_PAD, &BuildRangerPad);
+    Resources::RegisterTemplateOnce(JUMP_PAD, &BuildJumpPad);
+    Resources::RegisterTemplateOnce(RANGER_PAD, &BuildRangerPad);
 }

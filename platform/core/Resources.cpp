@@ -45,6 +45,10 @@ void Resources::RegisterTemplate(std::string path, Factory factory) {
     S().factories[std::move(path)] = std::move(factory);
 }
 
+void Resources::RegisterTemplateOnce(std::string path, Factory factory) {
+    if (!IsRegistered(path)) RegisterTemplate(std::move(path), std::move(factory));
+}
+
 bool Resources::IsRegistered(std::string_view path) {
     return S().factories.find(path) != S().factories.end();
 }

@@ -24,6 +24,9 @@ public:
 
     // Registrations are process-wide and outlive engine restarts.
     static void RegisterTemplate(std::string path, Factory factory);
+    // Registers unless a template is registered under `path` already (so that registering a
+    // family of templates twice keeps what was built from the first).
+    static void RegisterTemplateOnce(std::string path, Factory factory);
     static bool IsRegistered(std::string_view path);
 
     // The template's root, built on first use; null for a path nobody registered.
