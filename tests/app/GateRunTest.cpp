@@ -48,13 +48,29 @@ TEST(GateRun, TheCrowdGrowsThroughTheGatesOfAStage) {
     std::vector<int> counts;
     std::ifstream trace(dir / "trace.jsonl");
     std::string line;
+    nlohmann::json last;
     while (std::getline(trace, line)) {
         const nlohmann::json frame = nlohmann::json::parse(line, nullptr, false);
         if (!frame.is_object() || !frame.contains("members")) continue;
+        last = frame;
         const int members = frame["members"].get<int>();
         if (counts.empty() && members == 0) continue;
         if (counts.empty() || counts.back() != members) counts.push_back(members);
     }
+    // The trace says what the game holds: the stage built, the stickmen shown, the session.
+    ASSERT_TRUE(last.contains("session")) << last.dump();
+    EXPECT_EQ(last["stage"], 1) << last.dump();
+    // A loss at a gate lowers the count and leaves the stickmen shown; a gain shows them all.
+    EXPECT_EQ(last["visible"], last["members"] == 17 ? 22 : 44) << last.dump();
+    const nlohmann::json& session = last["session"];
+    EXPECT_EQ(session["StageID"], 1) << last.dump();
+    EXPECT_EQ(session["IsLevelStarted"], true) << last.dump();
+    EXPECT_EQ(session["IsLevelEnded"], false) << last.dump();
+    EXPECT_GT(session["TimePlayedInSec"].get<float>(), 5.0f) << last.dump();
+    EXPECT_GT(session["DistanceTraveledPercent"].get<float>(), 0.5f) << last.dump();
+    for (const char* field : {"IsWin", "ReachedEndLevel", "BaseUnitCount", "StairMultiplier",
+                              "IsReachedChest", "BonusUnit", "UnitLeft"})
+        EXPECT_TRUE(session.contains(field)) << field << " in " << last.dump();
     std::ostringstream seen;
     for (int count : counts)
         seen << count << " ";
