@@ -3,12 +3,8 @@
 // plain road to its end.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,57 +27,15 @@
 #include "platform/gameplay/PoolManager.h"
 #include "platform/gameplay/Spline.h"
 #include "platform/input/Input.h"
+#include "tests/game/PlainRoad.h"
 #include "tests/game/session/PlaySceneTestBase.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Stage 1 as a plain road: three straight pieces, no holes and nothing on it, and the stair.
-constexpr const char* kPlainStage = R"({
-    "stageObjectsDataList": [],
-    "_roadSegments": [
-        {"Segment": "RoadSegments/Straight", "Length": 40},
-        {"Segment": "RoadSegments/Straight", "Length": 40},
-        {"Segment": "RoadSegments/Straight", "Length": 40}
-    ],
-    "EndSegment": {"Segment": "EndSegments/Stair", "BossSurviveTime": 0.0, "BossTimeBetweenAttack": 0.0}
-})";
-
-// The game's own assets with stage 1 replaced by the plain road, in a folder of the test's own.
-struct PlainStageAssets {
-    fs::path root;
-    PlainStageAssets() {
-        fs::path source;
-        {
-            EngineHarness probe;  // a default boot answers the game's asset folder
-            source = Resources::assetRoot();
-        }
-        static std::atomic<int> counter{0};
-        root = fs::temp_directory_path() / ("stickfolk-crowdrun-" + std::to_string(::getpid()) +
-                                            "-" + std::to_string(counter++));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(source, root, fs::copy_options::recursive);
-        std::ofstream(root / "LevelData" / "StageData_Lv_1.json") << kPlainStage;
-    }
-    ~PlainStageAssets() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    Engine::Options options() const {
-        Engine::Options o;
-        o.assetRoot = root.string();
-        o.seed = 7;
-        return o;
-    }
-};
-
 class CrowdRunTest : public PlaySceneTestBase {
 protected:
-    CrowdRunTest() : h(assets.options()) {}
+    CrowdRunTest() : h(PlainRoadOptions()) {}
 
-    PlainStageAssets assets;
     EngineHarness h;
 };
 

@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,50 +24,17 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "tests/game/PlainRoad.h"
 #include "tests/game/crowd/CrowdTestSupport.h"
 #include "tests/game/session/PlaySceneTestBase.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using GateType = MultiplierGate::GateType;
 using Record = MultiplierGate::MultiplierGateSaveData;
 
 constexpr const char* kGatePath = "LevelObjects/MultiplierGate";
 constexpr float kFrame = 1.0f / 60.0f;
-
-// Stage 1 as a plain road with nothing on it: the tests place their own gates.
-constexpr const char* kPlainStage = R"({
-    "stageObjectsDataList": [],
-    "_roadSegments": [
-        {"Segment": "RoadSegments/Straight", "Length": 40},
-        {"Segment": "RoadSegments/Straight", "Length": 40}
-    ],
-    "EndSegment": {"Segment": "EndSegments/Stair", "BossSurviveTime": 0.0, "BossTimeBetweenAttack": 0.0}
-})";
-
-// The game's own assets with stage 1 replaced by the plain road, in a folder of the suite's own.
-struct PlainStageAssets {
-    fs::path root;
-    PlainStageAssets() {
-        fs::path source;
-        {
-            EngineHarness probe;  // a default boot answers the game's asset folder
-            source = Resources::assetRoot();
-        }
-        static std::atomic<int> counter{0};
-        root = fs::temp_directory_path() /
-               ("stickfolk-gates-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(source, root, fs::copy_options::recursive);
-        std::ofstream(root / "LevelData" / "StageData_Lv_1.json") << kPlainStage;
-    }
-    ~PlainStageAssets() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
 
 Record GateRecord(GateType type, float value, float size = 1.0f, Vector3 at = {0.0f, 0.0f, 6.0f}) {
     Record record;
@@ -96,20 +59,8 @@ std::shared_ptr<Material> FaceMaterial(MultiplierGate& gate) {
 
 class MultiplierGateTest : public PlaySceneTestBase {
 protected:
-    static void SetUpTestSuite() { assets = new PlainStageAssets(); }
-    static void TearDownTestSuite() {
-        delete assets;
-        assets = nullptr;
-    }
-
-    MultiplierGateTest() : h(Options()) {}
-
-    static Engine::Options Options() {
-        Engine::Options o;
-        o.assetRoot = assets->root.string();
-        o.seed = 7;
-        return o;
-    }
+    // Stage 1 is a plain road: the tests place their own gates.
+    MultiplierGateTest() : h(PlainRoadOptions()) {}
 
     // The play scene with the crowd standing at the start of the road, `count` strong.
     CharacterController* Open(int count) {
@@ -162,14 +113,11 @@ protected:
         return out;
     }
 
-    static PlainStageAssets* assets;
     EngineHarness h;
     PlaySceneController* session = nullptr;
     CharacterController* crowd = nullptr;
     std::vector<int> growths;  // what each growth of the crowd added
 };
-
-PlainStageAssets* MultiplierGateTest::assets = nullptr;
 
 struct PassCase {
     const char* name;
