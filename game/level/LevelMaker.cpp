@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/crowd/CharacterController.h"
-#include "game/level/AbstractEndLevelController.h"
+#include "game/enemies/AbstractEndLevelController.h"
 #include "game/level/IStageObject.h"
 #include "game/level/LevelTemplates.h"
 #include "game/level/RoadSegmentController.h"

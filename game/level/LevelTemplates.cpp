@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/level/EndLevelBoss.h"
-#include "game/level/EndLevelStair.h"
+#include "game/enemies/EndSegmentTemplates.h"
 #include "game/level/RoadMaterial.h"
 #include "game/level/RoadSegmentController.h"
 #include "game/session/GameConstants.h"
@@ -120,24 +119,6 @@ GameObject* BuildHole(SegmentType type, float side, const char* name) {
     return root;
 }
 
-// A floor for the crowd to run onto and the trigger at its near edge that starts the end.
-template <class Controller>
-GameObject* BuildEnd(const char* name, float width, float length) {
-    GameObject* root = GameObject::Create(name);
-    root->AddComponent<Controller>();
-    auto* trigger = root->AddComponent<BoxCollider>();
-    trigger->SetIsTrigger(true);
-    trigger->SetCenter({0.0f, 2.0f, 1.0f});
-    trigger->SetSize({width, 4.0f, 2.0f});
-
-    GameObject* floor = Slab(root, "Floor", -width * 0.5f, width * 0.5f, length);
-    floor->transform()->SetLocalPosition({0.0f, 0.0f, length * 0.5f});
-    auto* ground = floor->AddComponent<BoxCollider>();
-    ground->SetCenter({0.0f, -kThickness * 0.5f, 0.0f});
-    ground->SetSize({width, kThickness, length});
-    return root;
-}
-
 bool Contains(const auto& paths, std::string_view path) {
     return std::any_of(paths.begin(), paths.end(),
                        [&](const char* known) { return path == known; });
@@ -161,10 +142,5 @@ void RegisterLevelTemplates() {
     Resources::RegisterTemplate(LevelTemplates::RIGHT_HOLE_SEGMENT, [] {
         return BuildHole(SegmentType::rightHole, 1.0f, "RoadSegment_RightHole");
     });
-    Resources::RegisterTemplate(LevelTemplates::STAIR_END, [] {
-        return BuildEnd<EndLevelStair>("EndSegment_Stair", 12.0f, 30.0f);
-    });
-    Resources::RegisterTemplate(LevelTemplates::BOSS_END, [] {
-        return BuildEnd<EndLevelBoss>("EndSegment_Boss", 20.0f, 40.0f);
-    });
+    RegisterEndSegmentTemplates();
 }

@@ -8,3 +8,4 @@ void RegisterGateTemplates();      // MultiplierGate
 void RegisterObstacleTemplates();  // SpinningObstacle, SlidingObstacle, HammerObstacle
 void RegisterBridgeTemplates();    // MovingBridge, OpenableBridge
 void RegisterPadTemplates();       // JumpPad, RangerPad
+// The enemies register in game/enemies/EnemyTemplates.h.

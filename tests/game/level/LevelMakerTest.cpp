@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/crowd/CharacterController.h"
-#include "game/level/EndLevelBoss.h"
-#include "game/level/EndLevelStair.h"
+#include "game/enemies/EndLevelBoss.h"
+#include "game/enemies/EndLevelStair.h"
 #include "game/level/IStageObject.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelTemplates.h"

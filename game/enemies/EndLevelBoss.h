@@ -1,7 +1,7 @@
 #pragma once
 // The boss fight that ends every fourth level. The fight itself is not built yet; the segment
 // already takes its two timings from the stage data, so stage assets can be tried with it.
-#include "game/level/AbstractEndLevelController.h"
+#include "game/enemies/AbstractEndLevelController.h"
 
 class EndLevelBoss : public AbstractEndLevelController {
 public:

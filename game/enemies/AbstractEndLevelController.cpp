@@ -1,4 +1,4 @@
-#include "game/level/AbstractEndLevelController.h"
+#include "game/enemies/AbstractEndLevelController.h"
 
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"

@@ -1,0 +1,3 @@
+#include "game/enemies/EnemyTemplates.h"
+
+void RegisterEnemyTemplates() {}

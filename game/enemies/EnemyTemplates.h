@@ -1,0 +1,4 @@
+#pragma once
+// The enemies' stage-object templates, under "LevelObjects/" + MeleeEnemy, ArcherEnemy and
+// EnemyTower. Registering twice is harmless.
+void RegisterEnemyTemplates();
