@@ -10,6 +10,7 @@
 #include "game/level/StageData.h"
 #include "game/level/StageObjectCatalogue.h"
 #include "game/level/ThemeData.h"
+#include "game/level/ThemeSetUpController.h"
 #include "game/session/GameConstants.h"
 #include "platform/core/Json.h"
 #include "platform/core/Resources.h"
@@ -159,8 +160,38 @@ void LevelAssetCheck::Note(const std::string& file, std::string field, std::stri
 }
 
 void LevelAssetCheck::CheckFolder(const std::filesystem::path& assetRoot) {
+    _bossStages.clear();
+    _themeBosses.clear();
     CheckFiles(assetRoot, "LevelData", "StageData_Lv_", true);
     CheckFiles(assetRoot, "LevelThemeData", "Theme_data_", false);
+    CheckBossThemes();
+}
+
+void LevelAssetCheck::CheckBossThemes() {
+    for (const auto& [file, stage] : _bossStages) {
+        const int theme = ThemeSetUpController::GetThemeIndex(stage);
+        // The theme's first boss on stages 4, 12, 20, ... of the theme cycle, its second otherwise.
+        const bool first =
+            stage % GameConstants::LEVELS_PER_THEME == GameConstants::LEVELS_PER_BOSS;
+        const std::string which = first ? "_firstBoss" : "_secondBoss";
+        const std::string themeFile =
+            "LevelThemeData/Theme_data_" + std::to_string(theme) + ".json";
+        const auto it = _themeBosses.find(theme);
+        if (it == _themeBosses.end()) {
+            Problem(file, "EndSegment.Segment",
+                    "a boss stage of theme " + std::to_string(theme) + ", which has no readable " +
+                        themeFile + ": the fight would have no boss");
+            continue;
+        }
+        const std::string& path = first ? it->second.first : it->second.second;
+        if (path.empty() || !_isRegistered(path)) {
+            Problem(
+                file, "EndSegment.Segment",
+                "a boss stage of theme " + std::to_string(theme) + ", whose " + which +
+                    (path.empty() ? " is not set" : " '" + path + "' is no registered template") +
+                    " in " + themeFile + ": the fight would have no boss");
+        }
+    }
 }
 
 void LevelAssetCheck::CheckFiles(const std::filesystem::path& assetRoot, std::string_view folder,
@@ -225,6 +256,15 @@ void LevelAssetCheck::CheckThemeText(std::string_view text, const std::string& f
     ThemeData::Check(asset, problems);
     for (std::string& problem : problems)
         Problem(file, "", std::move(problem));
+    const std::optional<int> number =
+        NumberedName(std::filesystem::path(file).filename().string(), "Theme_data_");
+    if (number && asset.is_object()) {
+        const auto path = [&](const char* name) {
+            const auto it = asset.find(name);
+            return it != asset.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        _themeBosses[*number] = {path("_firstBoss"), path("_secondBoss")};
+    }
 }
 
 void LevelAssetCheck::CheckStageText(std::string_view text, const std::string& file) {
@@ -236,7 +276,8 @@ void LevelAssetCheck::CheckStageText(std::string_view text, const std::string& f
     }
     StageData stage;
     StageDataError error;
-    if (!StageData::FromJson(asset, stage, &error)) {
+    std::vector<StageDataError> damaged;
+    if (!StageData::FromJson(asset, stage, &error, &damaged)) {
         Problem(file, error.field,
                 error.reason + " (the stage does not read; the game would build stage 0)");
         return;
@@ -266,9 +307,42 @@ void LevelAssetCheck::CheckStageText(std::string_view text, const std::string& f
                 "unknown end-segment template '" + end.Segment + "' (ends are " +
                     Join(LevelTemplates::END_SEGMENTS) + ")");
     }
-    if (end.BossSurviveTime < 0.0f) Problem(file, "EndSegment.BossSurviveTime", "negative time");
-    if (end.BossTimeBetweenAttack < 0.0f)
-        Problem(file, "EndSegment.BossTimeBetweenAttack", "negative time");
+    for (const StageDataError& field : damaged)
+        Problem(file, field.field, field.reason + " (the game keeps its default)");
+    const bool boss = end.Segment == LevelTemplates::BOSS_END;
+    for (const auto& [name, time] :
+         {std::pair<const char*, float>{"EndSegment.BossSurviveTime", end.BossSurviveTime},
+          std::pair<const char*, float>{"EndSegment.BossTimeBetweenAttack",
+                                        end.BossTimeBetweenAttack}}) {
+        const bool unreadable =
+            std::any_of(damaged.begin(), damaged.end(),
+                        [name = name](const StageDataError& d) { return d.field == name; });
+        if (time < 0.0f) {
+            Problem(file, name, "negative time");
+        } else if (boss && time == 0.0f && !unreadable) {
+            Problem(file, name, "no time: a boss fight needs both of its times");
+        }
+    }
+    // Stage 0 is the stand-in for any stage without an asset; every other stage whose number is
+    // a multiple of 4 is scored as a boss stage, so it must end in the boss, and no other may.
+    const std::optional<int> number =
+        NumberedName(std::filesystem::path(file).filename().string(), "StageData_Lv_");
+    if (number && *number > 0) {
+        const bool bossStage = *number % GameConstants::LEVELS_PER_BOSS == 0;
+        if (bossStage && !boss) {
+            Problem(file, "EndSegment.Segment",
+                    "stage " + std::to_string(*number) + " is a boss stage (a multiple of " +
+                        std::to_string(GameConstants::LEVELS_PER_BOSS) + ") but ends in '" +
+                        end.Segment + "', not " + LevelTemplates::BOSS_END);
+        } else if (!bossStage && boss) {
+            Problem(file, "EndSegment.Segment",
+                    "only stages whose number is a multiple of " +
+                        std::to_string(GameConstants::LEVELS_PER_BOSS) +
+                        " end in the boss; stage " + std::to_string(*number) +
+                        " would be scored as a stair stage");
+        }
+        if (bossStage && boss) _bossStages.emplace_back(file, *number);
+    }
 
     float roadLength = 0.0f;
     for (const RoadSegment& entry : stage._roadSegments)

@@ -6,7 +6,10 @@
 // regular file, too large), a file that is not JSON or does not read as its kind of asset (a stage
 // beyond the caps included), a name the game never loads, a template path or stage-object
 // identifier nobody knows, an object record that does not read, a negative length, a number no
-// float holds or beyond its object's sane range (StageObjectLimits). A note builds
+// float holds or beyond its object's sane range (StageObjectLimits), an end segment member that
+// does not read, a boss fight without its times, a boss stage (a number that is a multiple of 4)
+// without the boss end or the boss end on any other stage, a boss stage whose theme has no boss
+// for it. A note builds
 // fine but deserves a look: a catalogued stage object whose template is not registered yet (the
 // builder skips it), a record not written the way ExportData writes it, or an object standing off
 // the road. Stages are read with
@@ -14,6 +17,7 @@
 // more is said about it.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +62,13 @@ private:
                      const std::string& field, float roadLength);
     void CheckFiles(const std::filesystem::path& assetRoot, std::string_view folder,
                     std::string_view prefix, bool stages);
+    // A boss stage whose theme names no registered boss for it.
+    void CheckBossThemes();
 
     IsRegistered _isRegistered;
     std::vector<AssetFinding> _findings;
+    // Found while checking a folder: the boss stages (file, number) and each theme's two bosses.
+    std::vector<std::pair<std::string, int>> _bossStages;
+    std::map<int, std::pair<std::string, std::string>> _themeBosses;
     int _filesChecked = 0;
 };

@@ -36,10 +36,15 @@ StageRead ReadStage(int stage, StageData& out) {
     const auto text = Resources::LoadText(path);  // logs its own error when it cannot read
     if (!text) return StageRead::Broken;
     StageDataError error;
-    if (!StageData::Parse(*text, out, &error)) {
+    std::vector<StageDataError> damaged;
+    if (!StageData::Parse(*text, out, &error, &damaged)) {
         Debug::LogError("LevelMaker: the stage asset '" + path + "' under " +
                         Resources::searchedRoots() + " does not read (" + error.Message() + ")");
         return StageRead::Broken;
+    }
+    for (const StageDataError& field : damaged) {
+        Debug::LogError("LevelMaker: stage " + std::to_string(stage) + ": " + field.Message() +
+                        "; it keeps its default");
     }
     return StageRead::Read;
 }

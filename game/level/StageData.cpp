@@ -78,6 +78,35 @@ bool ReadList(const json& object, std::string_view name, size_t maxEntries, std:
     return true;
 }
 
+// The end segment is read member by member: a member of the wrong shape keeps its default (an
+// unreadable segment path ends the stage in the stair, an unreadable time is 0) and is reported in
+// `damaged`, so that one bad value does not cost the whole stage.
+void ReadEndSegment(const json& end, EndLevelSegment& segment,
+                    std::vector<StageDataError>* damaged) {
+    const auto note = [&](const StageDataError& what) {
+        if (damaged != nullptr) damaged->push_back(what);
+    };
+    StageDataError why;
+    if (!RequireObject(end, "EndSegment", &why)) {
+        segment = EndLevelSegment();
+        note(why);
+        return;
+    }
+    if (!ReadTemplatePath(end, "Segment", segment.Segment, "EndSegment", &why)) {
+        segment.Segment.clear();
+        note(why);
+    }
+    for (const auto& [name, value] :
+         {std::pair<std::string_view, float*>{"BossSurviveTime", &segment.BossSurviveTime},
+          std::pair<std::string_view, float*>{"BossTimeBetweenAttack",
+                                              &segment.BossTimeBetweenAttack}}) {
+        if (!ReadMember(end, name, *value, "EndSegment", &why)) {
+            *value = 0.0f;
+            note(why);
+        }
+    }
+}
+
 }  // namespace
 
 void StageData::SaveStageObjectsData(const std::vector<StageObjectData>& list) {
@@ -86,7 +115,8 @@ void StageData::SaveStageObjectsData(const std::vector<StageObjectData>& list) {
         stageObjectsDataList.push_back(entry);
 }
 
-bool StageData::FromJson(const json& document, StageData& out, StageDataError* error) {
+bool StageData::FromJson(const json& document, StageData& out, StageDataError* error,
+                         std::vector<StageDataError>* damaged) {
     if (!RequireObject(document, "", error)) return false;
     StageData stage = out;
     int64_t roadLength = 0;
@@ -118,25 +148,18 @@ bool StageData::FromJson(const json& document, StageData& out, StageDataError* e
                     "a road of " + std::to_string(roadLength) + " units, longer than the " +
                         std::to_string(StageData::kMaxRoadLength) + " a stage may have");
     }
-    if (const auto end = document.find("EndSegment"); end != document.end()) {
-        EndLevelSegment& segment = stage.EndSegment;
-        if (!RequireObject(*end, "EndSegment", error) ||
-            !ReadTemplatePath(*end, "Segment", segment.Segment, "EndSegment", error) ||
-            !ReadMember(*end, "BossSurviveTime", segment.BossSurviveTime, "EndSegment", error) ||
-            !ReadMember(*end, "BossTimeBetweenAttack", segment.BossTimeBetweenAttack, "EndSegment",
-                        error)) {
-            return false;
-        }
-    }
+    if (const auto end = document.find("EndSegment"); end != document.end())
+        ReadEndSegment(*end, stage.EndSegment, damaged);
     out = std::move(stage);
     return true;
 }
 
-bool StageData::Parse(std::string_view text, StageData& out, StageDataError* error) {
+bool StageData::Parse(std::string_view text, StageData& out, StageDataError* error,
+                      std::vector<StageDataError>* damaged) {
     json document;
     std::string why;
     if (!Json::Parse(text, document, &why)) return Fail(error, "", "not valid JSON: " + why);
-    return FromJson(document, out, error);
+    return FromJson(document, out, error, damaged);
 }
 
 nlohmann::ordered_json StageData::ToJson() const {

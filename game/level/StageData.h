@@ -67,10 +67,14 @@ public:
 
     // A member that is absent keeps its default and unknown members are ignored, but a member of
     // the wrong shape, or a stage beyond the caps, fails the whole read: `out` is then exactly as
-    // it was and `error` says where.
+    // it was and `error` says where. The end segment is the exception: a member of it that does not
+    // read keeps its default (no segment path: the builder puts the stair; a time: 0) and is
+    // listed in `damaged`, and the stage reads.
     static bool FromJson(const nlohmann::json& json, StageData& out,
-                         StageDataError* error = nullptr);
-    static bool Parse(std::string_view text, StageData& out, StageDataError* error = nullptr);
+                         StageDataError* error = nullptr,
+                         std::vector<StageDataError>* damaged = nullptr);
+    static bool Parse(std::string_view text, StageData& out, StageDataError* error = nullptr,
+                      std::vector<StageDataError>* damaged = nullptr);
     // The asset as tools write it: members in declaration order, a gap's Segment as null.
     nlohmann::ordered_json ToJson() const;
     std::string ToJsonText(int indent = 4) const;

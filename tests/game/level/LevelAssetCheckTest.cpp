@@ -156,6 +156,61 @@ TEST_F(LevelAssetCheckFolderTest, ReportsEachKindOfProblemWithItsFileAndField) {
         << "a record as ExportData writes it draws no note";
 }
 
+// Every stage whose number is a multiple of 4 is a boss stage (stage 0, the stand-in for missing
+// stages, aside): it ends in the boss, with both times, and its theme has the boss it asks for.
+TEST_F(LevelAssetCheckFolderTest, BossStagesEndInABossTheirThemeHas) {
+    const auto stage = [](const char* end, const char* times) {
+        return std::string(
+                   R"({"_roadSegments": [{"Segment": "RoadSegments/Straight", "Length": 30}],)"
+                   R"( "EndSegment": {"Segment": ")") +
+               end + "\", " + times + "}}";
+    };
+    const char* fine = R"("BossSurviveTime": 10, "BossTimeBetweenAttack": 2)";
+    Write("LevelData/StageData_Lv_0.json", stage("EndSegments/Stair", fine));
+    Write("LevelData/StageData_Lv_4.json", stage("EndSegments/Boss", fine));
+    Write("LevelData/StageData_Lv_5.json", stage("EndSegments/Boss", fine));
+    Write("LevelData/StageData_Lv_8.json", stage("EndSegments/StairX10", fine));
+    Write("LevelData/StageData_Lv_12.json",
+          stage("EndSegments/Boss", R"("BossSurviveTime": "long", "BossTimeBetweenAttack": 0)"));
+    Write("LevelData/StageData_Lv_16.json", stage("EndSegments/Boss", fine));
+    Write("LevelData/StageData_Lv_40.json", stage("EndSegments/Boss", fine));
+    // Theme 0 (stages 1-8, 33-40) has its first boss only; theme 1 (9-16) has both; there is no
+    // theme 2 or 3.
+    Write("LevelThemeData/Theme_data_0.json",
+          R"({"_firstBoss": "Bosses/A/First", "_secondBoss": "Bosses/A/Missing"})");
+    Write("LevelThemeData/Theme_data_1.json",
+          R"({"_firstBoss": "Bosses/B/First", "_secondBoss": "Bosses/B/Second"})");
+
+    LevelAssetCheck check([](std::string_view path) {
+        return path == "Bosses/A/First" || path.starts_with("Bosses/B/") ||
+               path.starts_with("RoadSegments/") || path.starts_with("EndSegments/");
+    });
+    check.CheckFolder(root);
+    const auto file = [](int n) { return "LevelData/StageData_Lv_" + std::to_string(n) + ".json"; };
+    struct Expected {
+        int stage;
+        std::string field, fragment;
+    };
+    const Expected expected[] = {
+        {5, "EndSegment.Segment", "would be scored as a stair stage"},
+        {8, "EndSegment.Segment", "stage 8 is a boss stage"},
+        {12, "EndSegment.BossSurviveTime", "(the game keeps its default)"},
+        {12, "EndSegment.BossTimeBetweenAttack", "no time"},
+        {40, "EndSegment.Segment", "_secondBoss 'Bosses/A/Missing' is no registered template"},
+    };
+    for (const Expected& e : expected) {
+        EXPECT_TRUE(Found(check, file(e.stage), e.field, e.fragment, false))
+            << e.stage << " " << e.field << " " << e.fragment << "\n"
+            << Describe(check);
+    }
+    for (int fineStage : {0, 4, 16}) {
+        for (const AssetFinding& f : check.findings())
+            EXPECT_NE(f.file, file(fineStage)) << Describe(check);
+    }
+    EXPECT_FALSE(Found(check, file(12), "EndSegment.BossSurviveTime", "no time", false))
+        << "an unreadable time is reported once";
+}
+
 TEST_F(LevelAssetCheckFolderTest, ARecordNotWrittenTheWayExportDataWritesItIsANote) {
     Write("LevelData/StageData_Lv_0.json", R"({
         "stageObjectsDataList": [{"ObjectID": "JumpPad", "ObjectData":

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -48,8 +49,6 @@ TEST(StageDataTest, AMalformedAssetFailsWholeNamingTheField) {
         {R"({"_roadSegments": [{"Segment": 3, "Length": 1}]})", "_roadSegments[0].Segment"},
         {R"({"stageObjectsDataList": [{"ObjectID": "Gate", "ObjectData": {}}]})",
          "stageObjectsDataList[0].ObjectData"},
-        {R"({"EndSegment": {"Segment": null, "BossSurviveTime": "long"}})",
-         "EndSegment.BossSurviveTime"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -61,6 +60,50 @@ TEST(StageDataTest, AMalformedAssetFailsWholeNamingTheField) {
         EXPECT_EQ(error.field, c.field);
         EXPECT_FALSE(error.reason.empty());
         EXPECT_EQ(stage, before) << "a failed read leaves the stage as it was";
+    }
+}
+
+// One bad member of the end segment costs only itself: the road and the objects still read.
+TEST(StageDataTest, ADamagedEndSegmentKeepsItsDefaultsAndTheStageReads) {
+    struct Case {
+        const char* end;
+        const char* segment;
+        float surviveTime;
+        float timeBetweenAttack;
+        std::vector<std::string> damaged;
+    };
+    const std::vector<Case> cases = {
+        {R"({"Segment": "EndSegments/Boss", "BossSurviveTime": "long", "BossTimeBetweenAttack": 2})",
+         "EndSegments/Boss",
+         0.0f,
+         2.0f,
+         {"EndSegment.BossSurviveTime"}},
+        {R"({"Segment": 4, "BossSurviveTime": 9, "BossTimeBetweenAttack": [1]})",
+         "",
+         9.0f,
+         0.0f,
+         {"EndSegment.Segment", "EndSegment.BossTimeBetweenAttack"}},
+        {R"("EndSegments/Boss")", "", 0.0f, 0.0f, {"EndSegment"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        const std::string text =
+            std::string(R"({"_roadSegments": [{"Segment": "RoadSegments/Straight", "Length": 30}],)"
+                        R"( "EndSegment": )") +
+            c.end + "}";
+        StageData stage;
+        std::vector<StageDataError> damaged;
+        ASSERT_TRUE(StageData::Parse(text, stage, nullptr, &damaged));
+        EXPECT_EQ(stage._roadSegments.size(), 1u);
+        EXPECT_EQ(stage.EndSegment.Segment, c.segment);
+        EXPECT_EQ(stage.EndSegment.BossSurviveTime, c.surviveTime);
+        EXPECT_EQ(stage.EndSegment.BossTimeBetweenAttack, c.timeBetweenAttack);
+        std::vector<std::string> fields;
+        for (const StageDataError& d : damaged) {
+            fields.push_back(d.field);
+            EXPECT_FALSE(d.reason.empty());
+        }
+        EXPECT_EQ(fields, c.damaged);
     }
 }
 
