@@ -41,7 +41,8 @@ TEST(LevelAssetCheckTest, TheShippedAssetsHaveNoProblemAndBuildWithoutErrors) {
     EXPECT_GE(check.filesChecked(), 4);
 
     // Different lengths, each built from its own asset without a single error.
-    const std::pair<int, float> stages[] = {{0, 100.0f}, {1, 146.0f}, {2, 189.0f}, {3, 250.0f}, {4, 200.0f}};
+    const std::pair<int, float> stages[] = {
+        {0, 100.0f}, {1, 146.0f}, {2, 189.0f}, {3, 250.0f}, {4, 200.0f}};
     for (auto [stage, length] : stages) {
         SCOPED_TRACE(stage);
         h.ClearLog();
