@@ -2,43 +2,22 @@
 // count in the frame trace goes through every gate it should and skips the one it should.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/ProgramRun.h"
+#include "tests/app/GameRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The stage (tests/fixtures/gates): +10 across the road at z 15, x2 at z 40, then side by side
 // at z 70 a -5 (left) and a x2 (right), of which the crowd running down the middle takes one.
 TEST(GateRun, TheCrowdGrowsThroughTheGatesOfAStage) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("stickfolk-gaterun-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    const fs::path assets = dir / "assets";
-    fs::create_directories(dir / "data");
-    fs::copy(fs::path(STICKFOLK_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
-    for (const char* stage : {"StageData_Lv_0.json", "StageData_Lv_1.json"}) {
-        fs::copy_file(fs::path(STICKFOLK_SOURCE_DIR) / "tests/fixtures/gates/LevelData" / stage,
-                      assets / "LevelData" / stage, fs::copy_options::overwrite_existing);
-    }
-    std::ofstream(dir / "tap.json") << R"([{"time": 0.5, "type": "down", "fx": 0.5, "fy": 0.4},
-                                           {"time": 0.6, "type": "up"}])";
-
+    GameRun game("gaterun");
     // 7 s: the pair at z 70 is reached about 6 s after the tap.
-    const ProgramRun run =
-        RunProgram(STICKFOLK_BINARY,
-                   "--headless --frames 420 --dt 0.016667 --seed 7 --assets " + assets.string() +
-                       " --data-dir " + (dir / "data").string() + " --input-script " +
-                       (dir / "tap.json").string() + " --trace " + (dir / "trace.jsonl").string());
+    const ProgramRun run = game.Play(GameRun::Fixture("gates"), 420, GameRun::TapAt(0.5f));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("LevelMaker: building stage asset 1"), std::string::npos)
@@ -46,12 +25,9 @@ TEST(GateRun, TheCrowdGrowsThroughTheGatesOfAStage) {
 
     // The counts the crowd went through, each once, from its start (before it, it counts 0).
     std::vector<int> counts;
-    std::ifstream trace(dir / "trace.jsonl");
-    std::string line;
     nlohmann::json last;
-    while (std::getline(trace, line)) {
-        const nlohmann::json frame = nlohmann::json::parse(line, nullptr, false);
-        if (!frame.is_object() || !frame.contains("members")) continue;
+    for (const nlohmann::json& frame : game.Trace()) {
+        if (!frame.contains("members")) continue;
         last = frame;
         const int members = frame["members"].get<int>();
         if (counts.empty() && members == 0) continue;
@@ -80,7 +56,6 @@ TEST(GateRun, TheCrowdGrowsThroughTheGatesOfAStage) {
     EXPECT_EQ(counts[1], 11);
     EXPECT_EQ(counts[2], 22);
     EXPECT_TRUE(counts[3] == 17 || counts[3] == 44) << "one of the two gates side by side";
-    fs::remove_all(dir);
 }
 
 }  // namespace

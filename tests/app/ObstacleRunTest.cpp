@@ -4,19 +4,14 @@
 // middle. The frame trace's member count tells what each cost.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/core/Json.h"
-#include "tests/app/ProgramRun.h"
+#include <nlohmann/json.hpp>
+
+#include "tests/app/GameRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Frame {
     int members;
@@ -26,37 +21,17 @@ struct Frame {
 
 class ObstacleRunTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("stickfolk-obstacle-run-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        // 29 unit upgrades: a crowd of 30.
-        std::ofstream(dir / "data" / "prefs.json")
-            << R"({"PlayerUpgrades": "{\"SaveName\":\"PlayerUpgrades\",\"UnitUpgradeLevel\":29,)"
-               R"(\"IncomeUpgradeLevel\":0,\"CurrentColor\":5}"})";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs 13 s (the crowd reaches the stair at z = 150 after about 12) and answers the frames
-    // in which the crowd runs.
-    std::vector<Frame> Run(const std::string& script) {
-        std::ofstream(dir / "input.json") << script;
-        const ProgramRun run = RunProgram(
-            STICKFOLK_BINARY, "--headless --seed 3 --dt 0.016667 --frames 780 --assets " +
-                                  std::string(STICKFOLK_SOURCE_DIR) + "/tests/fixtures/obstacles" +
-                                  " --data-dir " + (dir / "data").string() + " --input-script " +
-                                  (dir / "input.json").string() + " --trace " +
-                                  (dir / "trace.jsonl").string());
+    // Runs 13 s (the crowd reaches the stair at z = 150 after about 12) with a crowd of 30 and
+    // answers the frames in which the crowd runs.
+    static std::vector<Frame> Run(const std::string& events) {
+        GameRun game("obstaclerun");
+        game.SavePlayer(29);
+        const ProgramRun run = game.Play(GameRun::Fixture("obstacles"), 780, events, "", 3);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("building stage asset 1"), std::string::npos) << run.output;
         std::vector<Frame> frames;
-        std::ifstream trace(dir / "trace.jsonl");
-        for (std::string line; std::getline(trace, line);) {
-            nlohmann::json record;
-            if (!Json::Parse(line, record) || !record.contains("position")) continue;
+        for (const nlohmann::json& record : game.Trace()) {
+            if (!record.contains("position")) continue;
             const int members = record.value("members", 0);
             const auto& p = record["position"];
             if (members > 0) frames.push_back({members, p[0].get<float>(), p[2].get<float>()});
@@ -83,18 +58,17 @@ protected:
 };
 
 // A tap at 1 s starts the run.
-constexpr const char* kStart = R"({"time": 1.0, "type": "down", "fx": 0.5, "fy": 0.4},
-                                  {"time": 1.1, "type": "up"})";
+const std::string kStart = GameRun::TapAt(1.0f);
 
 TEST_F(ObstacleRunTest, TheSpinnerCostsMembersAndAHoleOnlyWhenTheCrowdSteersIntoIt) {
     // Left to x = -0.8 before the hole (its edge is at x = -1), back to the right halfway along.
-    const std::vector<Frame> steered = Run(std::string("[") + kStart + R"(,
+    const std::vector<Frame> steered = Run(kStart + R"(,
         {"time": 5.8, "type": "down", "fx": 0.5, "fy": 0.4},
         {"time": 5.9, "type": "move", "fx": 0.45, "fy": 0.4},
         {"time": 6.0, "type": "up"},
         {"time": 8.3, "type": "down", "fx": 0.5, "fy": 0.4},
         {"time": 8.4, "type": "move", "fx": 0.62, "fy": 0.4},
-        {"time": 8.5, "type": "up"}])");
+        {"time": 8.5, "type": "up"})");
     const int before = SteadyCount(steered, 1.0f, 20.0f);
     const int afterSpinner = SteadyCount(steered, 38.0f, 78.0f);
     const int afterHole = SteadyCount(steered, 112.0f, 145.0f);
@@ -109,7 +83,7 @@ TEST_F(ObstacleRunTest, TheSpinnerCostsMembersAndAHoleOnlyWhenTheCrowdSteersInto
         }
     }
 
-    const std::vector<Frame> straight = Run(std::string("[") + kStart + "]");
+    const std::vector<Frame> straight = Run(kStart);
     const int keptSpinner = SteadyCount(straight, 38.0f, 78.0f);
     EXPECT_LT(keptSpinner, 30);
     EXPECT_EQ(SteadyCount(straight, 38.0f, 145.0f), keptSpinner) << "the hole is passed by";

@@ -3,74 +3,35 @@
 // members the crowd had where.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/ProgramRun.h"
+#include "tests/app/GameRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Sample {
     int members = 0;
     float z = 0.0f;
 };
 
-class PadRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("stickfolk-padrun-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        const fs::path source(STICKFOLK_SOURCE_DIR);
-        fs::create_directories(dir_ / "assets");
-        fs::copy(source / "tests" / "fixtures" / "pads" / "LevelData",
-                 dir_ / "assets" / "LevelData");
-        fs::copy(source / "assets" / "LevelThemeData", dir_ / "assets" / "LevelThemeData");
-        fs::create_directories(dir_ / "data");
-        // Forty stickmen: the unit upgrade at level 39.
-        std::ofstream(dir_ / "data" / "prefs.json")
-            << R"({"PlayerUpgrades": "{\"SaveName\":\"PlayerUpgrades\",\"UnitUpgradeLevel\":39,\"IncomeUpgradeLevel\":0,\"CurrentColor\":5}"})";
-        std::ofstream(dir_ / "tap.json") << R"([{"time": 1.0, "type": "down", "fx": 0.5, "fy": 0.4},
-                                                {"time": 1.2, "type": "up"}])";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    std::vector<Sample> Trace() const {
-        std::vector<Sample> out;
-        std::ifstream in(dir_ / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            const auto row = nlohmann::json::parse(line, nullptr, false);
-            if (row.is_discarded() || !row.contains("members")) continue;
-            out.push_back({row["members"].get<int>(), row["position"][2].get<float>()});
-        }
-        return out;
-    }
-
-    fs::path dir_;
-};
-
-TEST_F(PadRunTest, TheCrowdJumpsTheGapWholeAndPaysForTheCratesItRams) {
-    const ProgramRun run = RunProgram(
-        STICKFOLK_BINARY,
-        "--headless --seed 7 --dt 0.0166667 --frames 1100 --assets " + (dir_ / "assets").string() +
-            " --data-dir " + (dir_ / "data").string() + " --input-script " +
-            (dir_ / "tap.json").string() + " --trace " + (dir_ / "trace.jsonl").string());
+TEST(PadRunTest, TheCrowdJumpsTheGapWholeAndPaysForTheCratesItRams) {
+    GameRun game("padrun");
+    game.SavePlayer(39);  // forty stickmen
+    const ProgramRun run = game.Play(GameRun::Fixture("pads"), 1100, GameRun::TapAt(1.0f));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("LevelMaker: building stage asset 1"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
 
-    const std::vector<Sample> trace = Trace();
+    std::vector<Sample> trace;
+    for (const nlohmann::json& frame : game.Trace()) {
+        if (frame.contains("members"))
+            trace.push_back({frame["members"].get<int>(), frame["position"][2].get<float>()});
+    }
     ASSERT_FALSE(trace.empty());
     // The jump pad stands at z 66, the gap runs from 70 to 76; the ranger pad from 110 to its
     // crates at 130.

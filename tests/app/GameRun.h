@@ -1,0 +1,90 @@
+#pragma once
+// One run of the game binary from the outside, the way the whole-run tests play it: a folder of its
+// own (removed afterwards) with the player's data in "data", optionally a saved stage and unit
+// upgrade, timed input, and what the game reports: its output, the frame trace (one JSON object a
+// frame) and the analytics events it logged.
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/ProgramRun.h"
+
+class GameRun {
+public:
+    // `name` tells runs of different tests apart; the process id, runs of different suites.
+    explicit GameRun(const std::string& name)
+        : dir_(std::filesystem::temp_directory_path() /
+               ("stickfolk-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(data());
+    }
+    ~GameRun() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path data() const { return dir_ / "data"; }
+
+    // A saved game: `unitLevel` unit upgrades (a crowd of unitLevel + 1) and, when `stage` is
+    // above 0, that stage unlocked.
+    void SavePlayer(int unitLevel, int stage = 0) const {
+        std::ofstream prefs(data() / "prefs.json");
+        prefs << "{";
+        if (stage > 0) {
+            prefs << R"("PlayerProgress": "{\"SaveName\":\"PlayerProgress\",\"UnlockedLevel\":)"
+                  << stage << R"(,\"TimePlayedPerLevel\":1}", )";
+        }
+        prefs << R"("PlayerUpgrades": "{\"SaveName\":\"PlayerUpgrades\",\"UnitUpgradeLevel\":)"
+              << unitLevel << R"(,\"IncomeUpgradeLevel\":0,\"CurrentColor\":5}"})";
+    }
+
+    // A tap in the middle of the screen at `seconds`: on the main menu, it starts the run.
+    static std::string TapAt(float seconds) {
+        return R"({"time": )" + std::to_string(seconds) +
+               R"(, "type": "down", "fx": 0.5, "fy": 0.4}, {"time": )" +
+               std::to_string(seconds + 0.1f) + R"(, "type": "up"})";
+    }
+
+    // Plays `frames` frames of 1/60 s headless on the stages of `assets` (a folder searched before
+    // the game's own), with `events` (the inside of an input script's array) as the input.
+    ProgramRun Play(const std::filesystem::path& assets, int frames, const std::string& events,
+                    const std::string& extra = "", int seed = 7) const {
+        std::ofstream(dir_ / "input.json") << "[" << events << "]";
+        return RunProgram(STICKFOLK_BINARY,
+                          "--headless --dt 0.0166667 --seed " + std::to_string(seed) +
+                              " --frames " + std::to_string(frames) + " --assets " +
+                              assets.string() + " --data-dir " + data().string() +
+                              " --input-script " + (dir_ / "input.json").string() + " --trace " +
+                              (dir_ / "trace.jsonl").string() + (extra.empty() ? "" : " ") + extra);
+    }
+
+    // Every frame of the trace, in order.
+    std::vector<nlohmann::json> Trace() const { return Lines(dir_ / "trace.jsonl"); }
+    // Every analytics event the run logged: {"event": NAME, "params": {...}}.
+    std::vector<nlohmann::json> Analytics() const { return Lines(data() / "analytics.jsonl"); }
+
+    // A fixture folder of the sources.
+    static std::filesystem::path Fixture(const std::string& name) {
+        return std::filesystem::path(STICKFOLK_SOURCE_DIR) / "tests" / "fixtures" / name;
+    }
+
+private:
+    static std::vector<nlohmann::json> Lines(const std::filesystem::path& path) {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json value = nlohmann::json::parse(line, nullptr, false);
+            if (!value.is_discarded()) out.push_back(std::move(value));
+        }
+        return out;
+    }
+
+    std::filesystem::path dir_;
+};
