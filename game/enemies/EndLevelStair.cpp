@@ -28,6 +28,7 @@ constexpr float kFlattenTime = 0.2f;
 constexpr float kLineUpSpeedPerRow = 0.9f;
 constexpr float kMinLineUpSpeed = 15.0f;
 constexpr float kMaxLineUpSpeed = 100.0f;
+constexpr float kHoldShort = 0.01f;
 
 // Cameras: the transition camera's arc to the climbing camera's place.
 constexpr float kCameraJumpPower = 10.0f;
@@ -229,7 +230,16 @@ Coroutine EndLevelStair::Co_LineUpStickmans() {
     const int steps = static_cast<int>(_stairList.size());
     const float speed =
         std::clamp(static_cast<float>(rows) * kLineUpSpeedPerRow, kMinLineUpSpeed, kMaxLineUpSpeed);
+    const float interval = columnSpacing / speed;
+    // The rows start one interval apart on one clock: an interval shorter than a frame would
+    // otherwise take a whole frame each, and a big pyramid would still be forming on the stair.
+    float elapsed = 0.0f;
+    float due = 0.0f;
     for (int y = rows - 1; y >= 0; --y) {
+        while (elapsed + static_cast<float>(kWaitTolerance) < due) {
+            co_await NextFrame();
+            elapsed += Time::deltaTime();
+        }
         const std::vector<Ref<GameObject>>& row = _stickmansFormation[static_cast<size_t>(y)];
         const int n = static_cast<int>(row.size());
         const float spacing = StairLayout::RowSpacing(n, y, steps, _stairSize.x);
@@ -250,8 +260,11 @@ Coroutine EndLevelStair::Co_LineUpStickmans() {
                     t));
             }
         }
-        co_await WaitForSeconds(columnSpacing / speed);
+        due += interval;
     }
+    // Every row reaches its place at the same moment: the bottom one's flattening ends it.
+    co_await WaitForSeconds(kFlattenTime);
+    _isLinedUp = true;
 }
 
 Coroutine EndLevelStair::Co_MoveCamera() {

@@ -96,6 +96,7 @@ private:
     Coroutine Co_RunToChest(int fromRow);
 
     bool _isSetUp = false;
+    bool _isLinedUp = false;
     bool _isEndStepsRun = false;
     int _rowsLeft = 0;
     bool _reachedChest = false;

@@ -83,11 +83,11 @@ std::shared_ptr<Mesh> StepMesh(const Vector3& size) {
     }
     const float height = size.y * (1.0f + kStepDepthInRises);
     MeshBuilder out;
-    AddBox(out, kNoFrame, {size.x, height, size.z}, {0.0f, size.y - height * 0.5f, 0.0f});
+    AddBox(out, kNoFrame, {1.0f, height, size.z}, {0.0f, size.y - height * 0.5f, 0.0f});
     out.UseSubMesh(1);
-    AddBox(out, kNoFrame, {size.x + 0.04f, kNoseHeight, kNoseDepth},
+    AddBox(out, kNoFrame, {1.003f, kNoseHeight, kNoseDepth},
            {0.0f, size.y - kNoseHeight * 0.5f + 0.01f, -size.z * 0.5f + kNoseDepth * 0.5f - 0.02f});
-    AddBox(out, kNoFrame, {size.x + 0.04f, kNoseHeight, 0.04f},
+    AddBox(out, kNoFrame, {1.003f, kNoseHeight, 0.04f},
            {0.0f, size.y - kNoseHeight * 1.5f, -size.z * 0.5f - 0.01f});
     built.emplace_back(size, out.Build("StairStep"));
     return built.back().second;
@@ -176,7 +176,9 @@ std::shared_ptr<Material> TopStepColor() {
 
 void DressStep(GameObject& body, const Vector3& size) {
     const StairMaterials& m = Materials();
+    // One unit wide, stretched to the stair's width: each step narrows it by its own factor.
     Dress(body, StepMesh(size), {m.gold, m.nose});
+    body.transform()->SetLocalScale({size.x, 1.0f, 1.0f});
 }
 
 TextMesh* AddStepLabel(GameObject& step, const Vector3& size) {

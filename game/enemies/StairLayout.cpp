@@ -45,10 +45,11 @@ float WidthFactor(int index, int count) {
 
 std::vector<int> RowSizes(int stickmen) {
     std::vector<int> rows;
-    for (int placed = 0, size = 1; placed < stickmen; placed += size) {
-        rows.push_back(size);
+    for (int placed = 0; placed < stickmen;) {
         // Every size twice: 1, 1, 2, 2, 3, 3, ...
-        if (rows.size() % 2 == 0) ++size;
+        const int size = static_cast<int>(rows.size()) / 2 + 1;
+        rows.push_back(size);
+        placed += size;
     }
     return rows;
 }
