@@ -57,6 +57,13 @@ SoundVibrationManager* Sound() {
     return SoundVibrationManager::Instance();
 }
 
+// A stickman on the stair is placed, never pushed: its collider is off until it lands on the
+// chest's platform (a pyramid of thousands pressed together would otherwise cost the physics a
+// pair test for every neighbour, every step). The pool switches it on again.
+void Carry(SingleStickmanController& stickman) {
+    stickman._stickmanCollider->SetEnabled(false);
+}
+
 }  // namespace
 
 void EndLevelStair::Awake() {
@@ -166,6 +173,7 @@ void EndLevelStair::TakeStickmans() {
         if (stickman->GetDieStatus()) continue;
         stickman->transform()->SetParent(carrier, true);
         stickman->MoveToStair();
+        Carry(*stickman);
         taken.push_back({stickman, 0.0f});
     }
     _numberOfStickmans = static_cast<int>(taken.size());
@@ -217,6 +225,7 @@ GameObject* EndLevelStair::SpawnClone(const SingleStickmanController& first) {
             stickman->ChangeSingleStickmanColor(renderer->propertyBlock());
         // The running pose, and carried like the others rather than falling off the carrier.
         stickman->MoveToStair();
+        Carry(*stickman);
     }
     return clone;
 }
@@ -381,7 +390,10 @@ Coroutine EndLevelStair::Co_RunToChest(int fromRow) {
         DOTween::Kill(t);
         DOLocalJump(t, {spot.x, landing, spot.z}, kChestJumpPower, 1,
                     Random::Range(kChestJumpMinTime, kChestJumpMaxTime));
-        if (auto* body = t->GetComponent<Rigidbody>()) body->SetIsKinematic(false);
+        if (auto* stickman = t->GetComponent<SingleStickmanController>()) {
+            stickman->_stickmanCollider->SetEnabled(true);
+            stickman->_rigidBody->SetIsKinematic(false);
+        }
     }
     Transform* carrier = _stickmansParent->transform();
     const Vector3 chest = _chest->transform()->position();

@@ -275,6 +275,7 @@ TEST_F(EndLevelStairTest, SmallCrowdsTopThePyramidWithTheNearestStickmenLargeOne
         for (const auto* s : taken) {
             EXPECT_EQ(s->transform()->parent(), stair->_stickmansParent->transform());
             EXPECT_TRUE(s->GetComponent<Rigidbody>()->isKinematic());
+            EXPECT_FALSE(s->_stickmanCollider->enabled()) << "carried, it pushes nobody";
         }
     }
 }
