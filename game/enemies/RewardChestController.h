@@ -33,7 +33,7 @@ public:
 class ChestLidClip : public Component {
 public:
     Ref<Animator> _animator;
-    float _openAngle = -110.0f;
+    float _openAngle = 110.0f;
 
     void Awake() override;
     void LateUpdate() override;

@@ -50,7 +50,7 @@ struct StairMaterials {
     };
     std::shared_ptr<Material> gold = Bright("StairGold", Color::FromBytes(255, 196, 30));
     std::shared_ptr<Material> nose = Toon::Make("StairNose", Color::FromBytes(255, 255, 250));
-    std::shared_ptr<Material> pedestal = Bright("ChestPedestal", Color::FromBytes(250, 236, 210));
+    std::shared_ptr<Material> pedestal = Bright("ChestPedestal", Color::FromBytes(236, 168, 40));
     std::shared_ptr<Material> wood = Toon::Make("ChestWood", Color::FromBytes(150, 82, 36));
     std::shared_ptr<Material> band = Bright("ChestBand", Color::FromBytes(255, 200, 40));
     std::shared_ptr<Material> inside = Toon::Make("ChestInside", Color::FromBytes(255, 236, 120));

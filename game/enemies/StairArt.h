@@ -17,7 +17,7 @@ namespace StairArt {
 
 // The chest's platform: this wide and long from its origin (at the last step's far edge), its
 // top this high over its origin (level with the last step's top).
-constexpr float CHEST_ROAD_WIDTH = 16.0f;
+constexpr float CHEST_ROAD_WIDTH = 10.0f;
 constexpr float CHEST_ROAD_LENGTH = 16.0f;
 constexpr float CHEST_ROAD_TOP = 2.0f;
 // The chest stands this far along the platform.
