@@ -334,11 +334,13 @@ Coroutine EndLevelStair::Co_MoveStickmansToStair() {
         const float advance = k > 0 ? dt * CLIMB_SPEED * CLIMB_SPEED_UP +
                                           static_cast<float>(k) * CLIMB_SPEED_PER_STEP * dt
                                     : dt * CLIMB_SPEED;
-        Vector3 p = carrier->localPosition();
-        p.z += advance;
-        carrier->SetLocalPosition(p);
         const float stopLine = _stairList[static_cast<size_t>(k)]->transform()->localPosition().z -
                                stopDistance + stepsZ;
+        Vector3 p = carrier->localPosition();
+        p.z += advance;
+        // A pyramid too big to form on the run-up waits at the foot of the stair until it stands.
+        if (k == 0 && !_isLinedUp) p.z = std::min(p.z, stopLine - kHoldShort);
+        carrier->SetLocalPosition(p);
         if (p.z >= stopLine) {
             LeaveRow(k, stopLine);
             ++k;

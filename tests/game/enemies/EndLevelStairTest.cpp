@@ -249,6 +249,31 @@ TEST_F(EndLevelStairTest, RowsAreNamedAndSpacedToFitTheStepTheyWillStandOn) {
     }
 }
 
+TEST_F(EndLevelStairTest, APyramidTooTallToFormOnTheRunUpWaitsAtTheFootOfTheStair) {
+    // 6,000 stickmen make 154 rows, which take about 2.7 s to stand: longer than the run-up.
+    EndLevelStair* stair = Open(kX5Stage);
+    Grow(6000);
+    Arrive(*stair);
+    ASSERT_EQ(stair->_stickmansFormation.size(), 154u);
+    ASSERT_TRUE(RunToTheEnd());
+    // The bottom row was left where the line-up put it, not caught half way.
+    const auto& bottom = stair->_stickmansFormation.front();
+    const int n = static_cast<int>(bottom.size());
+    const float spacing = StairLayout::RowSpacing(n, 0, static_cast<int>(stair->_stairList.size()),
+                                                  stair->_stairSize.x);
+    const float stopLine = stair->_stairTemplate->transform()->parent()->localPosition().z -
+                           (stair->_stairSize.z * 0.5f + 1.0f);
+    for (int e = 0; e < n; ++e) {
+        const Transform* t = bottom[static_cast<size_t>(e)]->transform();
+        ASSERT_EQ(t->parent(), stair->transform());
+        const Vector3 at = t->localPosition();
+        EXPECT_NEAR(at.x, -spacing * static_cast<float>(n) * 0.5f + spacing * static_cast<float>(e),
+                    1e-3f);
+        EXPECT_NEAR(at.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(at.z, stopLine, 1e-3f);
+    }
+}
+
 TEST_F(EndLevelStairTest, SmallCrowdsTopThePyramidWithTheNearestStickmenLargeOnesKeepTheirOrder) {
     for (const int count : {299, 300}) {
         SCOPED_TRACE(std::to_string(count) + " stickmen");
