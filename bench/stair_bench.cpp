@@ -9,7 +9,9 @@
 // written to a temporary asset folder), grows the crowd to N, lets it touch the stair and then
 // times every frame from that touch until the pyramid has left its last row on the stair (the
 // line-up, the cameras' hand-over and the whole climb). The benchmark's time is the mean frame
-// in milliseconds; max_ms is the slowest frame, frames how many were timed.
+// in milliseconds; max_ms is the slowest frame (the first one holds the touch, when all N
+// stickmen leave the crowd for the carrier), arrival_ms that touch alone, frames how many were
+// timed.
 // Target, Release, one thread: BM_StairClimb/2000 at most 2 ms a frame.
 #include <benchmark/benchmark.h>
 
@@ -54,7 +56,7 @@ fs::path WriteStage() {
 void BM_StairClimb(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const fs::path assets = WriteStage();
-    double frames = 0.0, slowest = 0.0;
+    double frames = 0.0, slowest = 0.0, arrival = 0.0;
     for (auto _ : state) {
         Engine::Options options;
         options.assetOverlay = assets.string();
@@ -80,12 +82,15 @@ void BM_StairClimb(benchmark::State& state) {
             return;
         }
 
+        // The touch comes in a frame of its own in play: it is counted into the first one.
         const Clock::time_point start = Clock::now();
         stair->OnTriggerEnter(crowd->GetComponent<SphereCollider>());
+        arrival = std::max(arrival,
+                           std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         int timed = 0;
         double worst = 0.0;
         while (stair->rowsLeft() == 0 && timed < kMaxFrames) {
-            const Clock::time_point before = Clock::now();
+            const Clock::time_point before = timed == 0 ? start : Clock::now();
             Engine::Frame(kFrame);
             worst = std::max(
                 worst, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
@@ -103,6 +108,7 @@ void BM_StairClimb(benchmark::State& state) {
     }
     state.counters["frames"] = frames;
     state.counters["max_ms"] = slowest;
+    state.counters["arrival_ms"] = arrival;
     std::error_code ec;
     fs::remove_all(assets, ec);
 }

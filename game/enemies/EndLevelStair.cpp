@@ -166,15 +166,24 @@ void EndLevelStair::TakeStickmans() {
         SingleStickmanController* stickman;
         float distance;
     };
+    // The visual keeps its stickmen as its own children.
     std::vector<Taken> taken;
-    for (SingleStickmanController* stickman :
-         group->GetComponentsInChildren<SingleStickmanController>()) {
+    const Transform* from = group->transform();
+    const int children = from->childCount();
+    taken.reserve(static_cast<size_t>(children));
+    for (int i = 0; i < children; ++i) {
+        const GameObject* child = from->GetChild(i)->gameObject();
+        if (!child->activeInHierarchy()) continue;
+        auto* stickman = child->GetComponent<SingleStickmanController>();
         // One already dying goes back to its pool by itself.
-        if (stickman->GetDieStatus()) continue;
-        stickman->transform()->SetParent(carrier, true);
-        stickman->MoveToStair();
-        Carry(*stickman);
+        if (stickman == nullptr || stickman->GetDieStatus()) continue;
         taken.push_back({stickman, 0.0f});
+    }
+    // The last child first: each leaves the end of its parent's list, which is cheap.
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        it->stickman->transform()->SetParent(carrier, true);
+        it->stickman->MoveToStair();
+        Carry(*it->stickman);
     }
     _numberOfStickmans = static_cast<int>(taken.size());
     if (_numberOfStickmans < MAX_SORTED_STICKMEN) {
