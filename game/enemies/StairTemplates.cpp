@@ -58,8 +58,10 @@ GameObject* BuildStep(GameObject& steps, const Vector3& size) {
     TextMesh* label = StairArt::AddStepLabel(*step, size);
     GameObject* left = StairArt::AddConfetti(*step, "ConfetiLeft");
     GameObject* right = StairArt::AddConfetti(*step, "ConfetiRight");
-    left->transform()->SetLocalPosition({0.0f, size.y, 0.0f});
-    right->transform()->SetLocalPosition({0.0f, size.y, 0.0f});
+    for (GameObject* confetti : {left, right}) {
+        confetti->transform()->SetLocalPosition({0.0f, size.y, 0.0f});
+        confetti->SetActive(false);  // thrown only from the step the reward comes from
+    }
     auto* controller = step->AddComponent<StairController>();
     controller->_stairModel = body;
     controller->_stairText = label;
@@ -96,6 +98,9 @@ RewardChestController* BuildChest(GameObject& road) {
     controller->_chestAnimator = animator;
     controller->_chestOpenEffect = StairArt::AddChestGlow(*chest);
     controller->_confetiChestEffect = StairArt::AddChestConfetti(*chest);
+    // Nothing bursts out of a closed chest, not even for the frame before it is set up.
+    controller->_chestOpenEffect->SetActive(false);
+    controller->_confetiChestEffect->SetActive(false);
     return controller;
 }
 
@@ -126,6 +131,7 @@ GameObject* BuildStair(const char* name, StairType type) {
     GameObject* fireworks = StairArt::AddFireworks(*road);
     fireworks->transform()->SetLocalPosition(kFireworksOverChest +
                                              Vector3(0.0f, 0.0f, StairArt::CHEST_DISTANCE));
+    fireworks->SetActive(false);
 
     stair->_stairType = type;
     stair->_stairTemplate = BuildStep(*steps, size);
