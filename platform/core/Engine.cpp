@@ -509,12 +509,23 @@ void EngineCore::LinkAsRoot(GameObject* go, SceneRecord* scene) {
     scene->roots.push_back(go);
 }
 
+namespace {
+
+// An object is listed once; the search runs from the back, so that taking children off the end
+// of a long list (a crowd handing its stickmen over) costs nothing per child.
+void EraseListed(std::vector<GameObject*>& list, GameObject* go) {
+    const auto it = std::find(list.rbegin(), list.rend(), go);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+}  // namespace
+
 void EngineCore::Unlink(GameObject* go) {
     if (go->parent_ != nullptr) {
-        std::erase(go->parent_->children_, go);
+        EraseListed(go->parent_->children_, go);
         go->parent_ = nullptr;
     } else if (go->scene_ != nullptr) {
-        std::erase(go->scene_->roots, go);
+        EraseListed(go->scene_->roots, go);
     }
 }
 
