@@ -34,8 +34,8 @@ constexpr float kShoulderWidth = 1.35f;
 constexpr float kShoulderDrop = 0.3f;
 constexpr float kArmLength = 2.0f;
 constexpr float kWeaponHeadCentre = 2.3f;  // below the hand
-constexpr float kWeaponHeadLength = 2.0f;
-constexpr float kWeaponHeadRadius = 0.8f;
+constexpr float kWeaponHeadLength = 1.3f;
+constexpr float kWeaponHeadRadius = 0.35f;
 constexpr int kRound = 14;  // sides of round parts
 
 // Sub-meshes of the body parts: skin, cloth, trim, dark details.

@@ -12,16 +12,29 @@ namespace {
 using Mode = AnimatorController::ConditionMode;
 using Pose = BossPoseClip::Pose;
 
-// The smash: wind up over the shoulder, fall onto the ground in front, rest there, recover.
+// The smash: wind up over the shoulder, fall onto the ground in front, rest there, recover. The
+// arm swings in across the body as it falls, so the blow lands straight ahead of the boss where
+// the crowd gathers (about 2 units out), not beside it.
+constexpr float kSmashArm = 44.0f;
+constexpr float kSmashTurn = 0.0f;
+constexpr float kSmashAcross = -26.0f;  // from the arms' spread of 12
 constexpr float kSmashWindUp = 0.5f;
 constexpr float kSmashStrike = 0.68f;
-constexpr float kSmashStop = 0.8f;
+// The blow's shock (the boss's body shakes, shoving the crowd back) comes just after the weapon
+// is harmless again, so the shove does not throw stickmen into it.
+constexpr float kSmashShock = 0.69f;
+constexpr float kSmashStop = 0.68f;
 constexpr float kSmashHold = 0.95f;
-// The sweep: wind up to the right, sweep across to the left, hold, recover.
+// The sweep: wind up to the right, sweep across to the left, hold, recover. The arm is held in
+// across the body, so the weapon's head skims the ground about 2.3 units around the boss.
+constexpr float kSweepArm = 46.0f;
+constexpr float kSweepAcross = -24.0f;
 constexpr float kSweepWindUp = 0.55f;
-constexpr float kSweepStrike = 0.7f;
 constexpr float kSweepEnd = 0.85f;
-constexpr float kSweepStop = 0.88f;
+// Deadly only while the head crosses the front, some 25 degrees either side.
+constexpr float kSweepStart = 0.67f;
+constexpr float kSweepStop = 0.73f;
+constexpr float kSweepShock = 0.74f;
 constexpr float kSweepHold = 1.05f;
 // The fall.
 constexpr float kDieStagger = 0.3f;
@@ -70,25 +83,32 @@ Pose Smash(float t) {
         const float k = Span(t, 0.0f, kSmashWindUp);
         p.rightArm = Mix(10.0f, 200.0f, k);
         p.lean = Mix(3.0f, -12.0f, k);
+        p.twist = Mix(0.0f, 10.0f, k);
         p.leftArm = Mix(10.0f, 40.0f, k);
         p.nod = Mix(0.0f, -10.0f, k);
     } else if (t < kSmashStrike) {
         // Falling faster and faster.
         const float k = std::clamp((t - kSmashWindUp) / (kSmashStrike - kSmashWindUp), 0.0f, 1.0f);
         const float fall = k * k;
-        p.rightArm = Mix(200.0f, 50.0f, fall);
+        p.rightArm = Mix(200.0f, kSmashArm, fall);
         p.lean = Mix(-12.0f, 25.0f, fall);
+        p.twist = Mix(10.0f, kSmashTurn, fall);
+        p.weaponAcross = Mix(0.0f, kSmashAcross, fall);
         p.leftArm = Mix(40.0f, -10.0f, fall);
         p.nod = Mix(-10.0f, 12.0f, fall);
     } else if (t < kSmashHold) {
-        p.rightArm = 50.0f;
+        p.rightArm = kSmashArm;
         p.lean = 25.0f;
+        p.twist = kSmashTurn;
+        p.weaponAcross = kSmashAcross;
         p.leftArm = -10.0f;
         p.nod = 12.0f;
     } else {
         const float k = Span(t, kSmashHold, BossPoseClip::SMASH_TIME);
-        p.rightArm = Mix(50.0f, 10.0f, k);
+        p.rightArm = Mix(kSmashArm, 10.0f, k);
         p.lean = Mix(25.0f, 3.0f, k);
+        p.twist = Mix(kSmashTurn, 0.0f, k);
+        p.weaponAcross = Mix(kSmashAcross, 0.0f, k);
         p.leftArm = Mix(-10.0f, 10.0f, k);
         p.nod = Mix(12.0f, 0.0f, k);
     }
@@ -116,10 +136,10 @@ Pose Sweep(float t) {
         reach = 1.0f - k;
         p.twist = Mix(-80.0f, 0.0f, k);
     }
-    p.rightArm = Mix(10.0f, 65.0f, reach);
+    p.rightArm = Mix(10.0f, kSweepArm, reach);
     p.lean = Mix(3.0f, 30.0f, reach);
     p.leftArm = Mix(10.0f, 35.0f, reach);
-    p.armSpread = Mix(12.0f, 4.0f, reach);
+    p.weaponAcross = kSweepAcross * reach;
     p.leftLeg = 12.0f * reach;
     p.rightLeg = -10.0f * reach;
     p.nod = -12.0f * reach;  // keeps looking at the crowd while bent
@@ -163,18 +183,23 @@ std::shared_ptr<const AnimatorController> BossPoseClip::MakeController() {
                          false,
                          1.0f,
                          {event(AnimationEventTrigger::START_ATTACK, kSmashWindUp),
-                          event(AnimationEventTrigger::PLAY_HIT_EFFECT, kSmashStrike),
+                          event(AnimationEventTrigger::PLAY_HIT_EFFECT, kSmashShock),
                           event(AnimationEventTrigger::STOP_ATTACK, kSmashStop)}});
         table->AddState({SWEEP_STATE,
                          SWEEP_TIME,
                          false,
                          1.0f,
-                         {event(AnimationEventTrigger::START_ATTACK, kSweepWindUp),
-                          event(AnimationEventTrigger::PLAY_HIT_EFFECT, kSweepStrike),
+                         {event(AnimationEventTrigger::START_ATTACK, kSweepStart),
+                          event(AnimationEventTrigger::PLAY_HIT_EFFECT, kSweepShock),
                           event(AnimationEventTrigger::STOP_ATTACK, kSweepStop)}});
         table->AddState({DIE_STATE, DIE_TIME, false, 1.0f, {}});
-        for (const char* state : states)
+        // A swing is never cut short: an attack asked for meanwhile waits for the next idle.
+        for (const char* state : {IDLE_STATE, RUN_STATE, DIE_STATE})
             table->AddTransition({"", state, {{Mode::If, state}}});
+        for (const char* from : {IDLE_STATE, RUN_STATE}) {
+            for (const char* swing : {SMASH_STATE, SWEEP_STATE})
+                table->AddTransition({from, swing, {{Mode::If, swing}}});
+        }
         table->AddTransition({SMASH_STATE, IDLE_STATE, {}, true, 1.0f});
         table->AddTransition({SWEEP_STATE, IDLE_STATE, {}, true, 1.0f});
         return table;
@@ -216,7 +241,8 @@ void BossPoseClip::Apply(const Pose& p) {
     _hips->transform()->SetLocalPosition({0.0f, _hipHeight + p.bob, 0.0f});
     _hips->transform()->SetLocalRotation(Math::Euler(p.lean, p.twist, 0.0f));
     _head->transform()->SetLocalRotation(Math::Euler(p.nod, 0.0f, 0.0f));
-    _rightArm->transform()->SetLocalRotation(Math::Euler(-p.rightArm, 0.0f, p.armSpread));
+    _rightArm->transform()->SetLocalRotation(
+        Math::Euler(-p.rightArm, 0.0f, p.armSpread + p.weaponAcross));
     _leftArm->transform()->SetLocalRotation(Math::Euler(-p.leftArm, 0.0f, -p.armSpread));
     _rightLeg->transform()->SetLocalRotation(Math::Euler(-p.rightLeg, 0.0f, 0.0f));
     _leftLeg->transform()->SetLocalRotation(Math::Euler(-p.leftLeg, 0.0f, 0.0f));

@@ -6,9 +6,10 @@
 // States: "Idle" (breathing, looped), "Run" (looped), "Attack1" (an overhead smash onto the
 // ground in front), "Attack2" (a low sweep across the front, right to left), both going back to
 // "Idle" when they end, and "Die" (falling backwards, then lying still). The triggers of the
-// same names enter them from any state. Each attack raises "StartAttack" when the weapon starts
-// to fall or sweep, "PlayHitEffect" where it strikes and "StopAttack" once it has passed, so the
-// weapon is deadly only along the blow.
+// same names enter them: "Idle", "Run" and "Die" from any state, the attacks from "Idle" or
+// "Run", so that a swing is never cut short (an attack asked for during one follows it). Each
+// attack raises "StartAttack" when the weapon starts to fall or sweep, "PlayHitEffect" where it
+// strikes and "StopAttack" once it has passed, so the weapon is deadly only along the blow.
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -52,7 +53,8 @@ public:
         float nod = 0.0f;
         float rightArm = 10.0f;
         float leftArm = 10.0f;
-        float armSpread = 12.0f;  // both arms outwards
+        float armSpread = 12.0f;    // both arms outwards
+        float weaponAcross = 0.0f;  // the weapon arm inwards (negative) across the body
         float rightLeg = 0.0f;
         float leftLeg = 0.0f;
     };

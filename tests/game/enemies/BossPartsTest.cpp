@@ -82,7 +82,8 @@ TEST_F(BossPartsTest, TheRelayPassesEachEventOfASwingToItsListenersOnly) {
     relay->OnStopAttack.AddListener([&] { heard.push_back("stop"); });
     animator->SetTrigger(BossPoseClip::SMASH_STATE);
     h.Step(120, kFrame);  // the whole smash and some idling after it
-    EXPECT_EQ(heard, (std::vector<std::string>{"attack", "hit", "stop"}));
+    // The blow's shock comes as the weapon turns harmless again.
+    EXPECT_EQ(heard, (std::vector<std::string>{"attack", "stop", "hit"}));
 
     // Events of other names are another receiver's; calls without listeners do nothing.
     heard.clear();
@@ -117,7 +118,7 @@ TEST_F(BossPartsTest, EachSwingMakesTheWeaponDeadlyFromItsStartToItsStopAndHitsO
             was = weapon->isLethal();
         }
         EXPECT_EQ(spans, 1);
-        EXPECT_GT(lethalFrames, 5);
+        EXPECT_GE(lethalFrames, 2);
         EXPECT_LT(lethalFrames, 30);
         EXPECT_FALSE(weapon->isLethal());
         EXPECT_EQ(hits, 1);
@@ -204,22 +205,24 @@ TEST_F(BossPartsTest, BothSwingsSweepThroughACrowdInFrontOfTheBoss) {
             BossController* boss = Boss(model, {0.0f, 0.0f, 100.0f});
             // The fight's boss faces -z, towards the crowd, as in the segment.
             boss->transform()->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
-            // Stickmen in a block 2 to 4 units in front of it, and a few behind it.
-            TestCrowd front = MakeCrowd(30, false, {0.0f, 0.0f, 97.0f});
+            // A grid of stickmen over the ground from half a unit to four units in front of
+            // it, and a few behind it.
+            TestCrowd front = MakeCrowd(88, false, {0.0f, 0.0f, 100.0f});
             TestCrowd behind = MakeCrowd(10, false, {0.0f, 0.0f, 104.0f});
             for (const TestCrowd* crowd : {&front, &behind}) {
                 for (size_t i = 0; i < crowd->visual->_stickmans.size(); ++i) {
                     SingleStickmanController* s = crowd->Stickman(i);
                     s->_rigidBody->SetIsKinematic(true);
-                    const float x = -2.5f + static_cast<float>(i % 6);
-                    const float z = static_cast<float>(i / 6) * 0.5f;
-                    s->transform()->SetLocalPosition({x, 0.0f, z - 0.75f});
+                    const float x = -2.5f + 0.5f * static_cast<float>(i % 11);
+                    const float z = -0.75f - 0.5f * static_cast<float>(i / 11);
+                    s->transform()->SetLocalPosition({x, 0.0f, z});
                 }
             }
             h.Step(2, kFrame);
             boss->_animator->SetTrigger(swing);
             h.Step(120, kFrame);
-            EXPECT_GT(front.brain->removedCount, 2);
+            EXPECT_GE(front.brain->removedCount, 3);
+            EXPECT_LE(front.brain->removedCount, 30) << "a blow is not a wipe-out";
             EXPECT_EQ(behind.brain->removedCount, 0);
             for (GameObject* go : {boss->gameObject(), front.root, behind.root})
                 Object::Destroy(go);
