@@ -75,9 +75,9 @@ const Look& LookOf(BossArt::Theme theme, bool second) {
         {"SandGiant", Rgb(204, 130, 72), Rgb(236, 232, 220), Rgb(200, 40, 48), Rgb(92, 54, 30),
          Rgb(222, 228, 236), 1.1f, 1.15f, false, true, false, Head::Turban, Weapon::Scimitar},
         // The snow: a white yeti with an ice club, a blue frost giant with a horned helm and axe.
-        {"Yeti", Rgb(238, 242, 250), Rgb(150, 196, 236), Rgb(250, 250, 240), Rgb(126, 200, 240),
+        {"Yeti", Rgb(226, 230, 242), Rgb(120, 170, 224), Rgb(250, 250, 240), Rgb(126, 200, 240),
          Rgb(150, 226, 250), 1.2f, 1.1f, false, false, false, Head::Yeti, Weapon::IceClub},
-        {"FrostGiant", Rgb(96, 146, 214), Rgb(94, 70, 56), Rgb(170, 176, 188), Rgb(110, 76, 48),
+        {"FrostGiant", Rgb(70, 172, 178), Rgb(94, 70, 56), Rgb(170, 176, 188), Rgb(110, 76, 48),
          Rgb(160, 232, 250), 1.0f, 1.15f, false, true, true, Head::Viking, Weapon::Axe},
         // The candy land: a gingerbread giant with a candy-cane hammer, a gummy bear with a
         // lollipop.
@@ -617,9 +617,9 @@ const CastleLook& CastleOf(Theme theme) {
     static const std::array<CastleLook, 4> looks{{
         {"Meadow", Rgb(168, 168, 178), Rgb(58, 98, 196), Rgb(128, 128, 140), Rgb(226, 52, 52),
          Rgb(250, 204, 40), false},
-        {"Desert", Rgb(226, 190, 128), Rgb(240, 236, 224), Rgb(196, 150, 86), Rgb(40, 90, 190),
+        {"Desert", Rgb(204, 142, 90), Rgb(240, 236, 224), Rgb(196, 150, 86), Rgb(40, 90, 190),
          Rgb(200, 40, 48), true},
-        {"Snow", Rgb(196, 226, 246), Rgb(250, 252, 255), Rgb(150, 196, 232), Rgb(60, 120, 220),
+        {"Snow", Rgb(122, 168, 212), Rgb(250, 252, 255), Rgb(150, 196, 232), Rgb(60, 120, 220),
          Rgb(94, 200, 230), false},
         {"Candy", Rgb(252, 186, 214), Rgb(120, 70, 40), Rgb(250, 250, 250), Rgb(100, 220, 180),
          Rgb(255, 214, 60), true},

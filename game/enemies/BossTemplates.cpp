@@ -32,8 +32,8 @@ constexpr Vector3 kCastlePos{0.0f, 0.0f, 46.0f};
 constexpr float kBodyRadius = 1.5f;
 constexpr float kBodyHeight = 6.5f;
 // The fight camera: high behind the crowd, looking over it at the boss.
-constexpr Vector3 kFightCameraOffset{0.0f, 12.0f, -14.0f};
-constexpr Vector3 kFightCameraLookAt{0.0f, 2.5f, 8.0f};
+constexpr Vector3 kFightCameraOffset{0.0f, 12.5f, -10.5f};
+constexpr Vector3 kFightCameraLookAt{0.0f, 2.0f, 7.5f};
 constexpr float kFightCameraFieldOfView = 60.0f;
 constexpr int kFightCameraPriority = 20;
 
