@@ -66,6 +66,7 @@ public:
     static constexpr float SPARK_MAX_SCALE = 1.3f;
     static constexpr float SPARK_LIFETIME = 2.0f;
     static constexpr Vector3 DEATH_EFFECT_OFFSET{0.0f, 2.5f, 0.0f};
+    static constexpr float DEATH_EFFECT_LIFETIME = 3.0f;  // then back to its pool
     static constexpr float WIN_DELAY = 2.0f;
     static constexpr float LOSE_DELAY = 1.5f;
 

@@ -160,6 +160,8 @@ void EndLevelBoss::KillBoss() {
     _isBossDead = true;
     _boss->SetDie();
     const GameObject* effect = _bossDeathEffect.Get();
-    PoolManager::Spawn(effect, _boss->transform()->position() + DEATH_EFFECT_OFFSET,
-                       effect->transform()->rotation());
+    if (GameObject* burst =
+            PoolManager::Spawn(effect, _boss->transform()->position() + DEATH_EFFECT_OFFSET,
+                               effect->transform()->rotation()))
+        PoolManager::Despawn(burst, DEATH_EFFECT_LIFETIME);
 }
