@@ -33,7 +33,6 @@ constexpr float ARROW_RADIUS = 0.15f;
 constexpr float ARROW_LENGTH = 2.0f;
 
 constexpr float GROWTH_EFFECT_LIFETIME = 1.5f;
-constexpr float INDICATOR_HEIGHT = 3.5f;
 
 // Puts a pooled effect back into its pool a while after it was taken out.
 class ReturnToPoolAfter : public Component, public IPoolable {
@@ -80,9 +79,11 @@ GameObject* BuildStickman(bool enemy) {
     return root;
 }
 
-GameObject* BuildArrow() {
-    GameObject* root = GameObject::Create("Arrow");
-    root->SetLayer(GameConstants::PLAYER_WEAPON_LAYER);
+// On the player's weapon layer (wooden boxes take its hits) or the enemies' (which passes through
+// the enemies' own stickmen).
+GameObject* BuildArrow(bool enemy) {
+    GameObject* root = GameObject::Create(enemy ? "EnemyArrow" : "Arrow");
+    root->SetLayer(enemy ? GameConstants::ENEMYWEAPON : GameConstants::PLAYER_WEAPON_LAYER);
     // Kinematic: the arrow moves itself; the body only lets the physics report its trigger.
     auto* body = root->AddComponent<Rigidbody>();
     body->SetIsKinematic(true);
@@ -112,7 +113,8 @@ namespace CrowdTemplates {
 void RegisterCrowdTemplates() {
     Resources::RegisterTemplateOnce(STICKMAN, [] { return BuildStickman(false); });
     Resources::RegisterTemplateOnce(ENEMY_STICKMAN, [] { return BuildStickman(true); });
-    Resources::RegisterTemplateOnce(ARROW, &BuildArrow);
+    Resources::RegisterTemplateOnce(ARROW, [] { return BuildArrow(false); });
+    Resources::RegisterTemplateOnce(ENEMY_ARROW, [] { return BuildArrow(true); });
     Resources::RegisterTemplateOnce(GROWTH_EFFECT, [] {
         GameObject* root = BuildEffect("GrowthEffect", &StickmanArt::AddGrowthEffectModel, false);
         root->AddComponent<ReturnToPoolAfter>(GROWTH_EFFECT_LIFETIME);
@@ -138,14 +140,19 @@ AbstractStickmanGroupVisual* AddCrowdVisual(GameObject& crowd, bool usePhysics, 
     group->transform()->SetParent(crowd.transform(), false);
     auto* visual = group->AddComponent<StickmanGroupVisual>();
     visual->_stickmanTemplate = Resources::Load(enemy ? ENEMY_STICKMAN : STICKMAN);
-    visual->_arrowTemplate = Resources::Load(ARROW);
+    visual->_arrowTemplate = Resources::Load(enemy ? ENEMY_ARROW : ARROW);
     visual->_isUsingPhysics = usePhysics;
     group->SetActive(true);
 
+    AddNumberIndicator(crowd);
+    return visual;
+}
+
+void AddNumberIndicator(GameObject& crowd, float height) {
     GameObject* indicatorObject = GameObject::Create("NumberIndicator");
     indicatorObject->SetActive(false);
     indicatorObject->transform()->SetParent(crowd.transform(), false);
-    indicatorObject->transform()->SetLocalPosition({0.0f, INDICATOR_HEIGHT, 0.0f});
+    indicatorObject->transform()->SetLocalPosition({0.0f, height, 0.0f});
     auto* text = indicatorObject->AddComponent<TextMesh>();
     text->SetAnchor(TextAnchor::MiddleCenter);
     text->SetAlignment(TextAlignment::Center);
@@ -154,7 +161,6 @@ AbstractStickmanGroupVisual* AddCrowdVisual(GameObject& crowd, bool usePhysics, 
     auto* indicator = indicatorObject->AddComponent<StickmanNumberIndicator>();
     indicator->_stickmanNumberText = text;
     indicatorObject->SetActive(true);
-    return visual;
 }
 
 }  // namespace CrowdTemplates

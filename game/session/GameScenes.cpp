@@ -79,6 +79,7 @@ struct Preload {
 constexpr Preload kPreloads[] = {
     {CrowdTemplates::STICKMAN, 300, 100},
     {CrowdTemplates::ARROW, 100, 100},
+    {CrowdTemplates::ENEMY_ARROW, 100, 100},
     {CrowdTemplates::UNIT_DEATH_EFFECT, 50, 50},
 };
 
@@ -112,10 +113,11 @@ std::shared_ptr<Material> StickmanColor(const char* name, const Color& main) {
 }
 
 // The colour wheel's ten colours, in the wheel's order. Blue, the saved default (index 5),
-// stands apart from the red enemies.
+// stands apart from the red enemies, and no colour of the wheel is red: the player must never
+// look like the crowd they fight.
 std::vector<std::shared_ptr<Material>> StickmanColors() {
     return {
-        StickmanColor("Red", Color::FromBytes(235, 52, 52)),
+        StickmanColor("Charcoal", Color::FromBytes(52, 54, 64)),
         StickmanColor("Orange", Color::FromBytes(255, 140, 26)),
         StickmanColor("Yellow", Color::FromBytes(255, 214, 10)),
         StickmanColor("Lime", Color::FromBytes(150, 230, 40)),
@@ -201,6 +203,12 @@ void BuildGamePlayScene(Scene) {
     Physics::IgnoreLayerCollision(GameConstants::PLAYER_LAYER, GameConstants::PLAYER_MAIN_LAYER);
     Physics::IgnoreLayerCollision(GameConstants::PLAYER_WEAPON_LAYER, GameConstants::PLAYER_LAYER);
     Physics::IgnoreLayerCollision(GameConstants::ENEMYWEAPON, GameConstants::ENEMYLAYER);
+    // An enemy's detection sphere (35 units for archers) covers hundreds of stickmen; only the
+    // crowd's main collider may pair with it.
+    for (int layer = 0; layer < LayerMask::kLayerCount; ++layer) {
+        if (layer != GameConstants::PLAYER_MAIN_LAYER)
+            Physics::IgnoreLayerCollision(GameConstants::ENEMY_DETECTION_LAYER, layer);
+    }
 
     GameObject* root = GameObject::Create("PlaySceneController");
     auto* session = root->AddComponent<PlaySceneController>();
