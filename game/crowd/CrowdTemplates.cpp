@@ -46,8 +46,10 @@ private:
 
 GameObject* BuildStickman(bool enemy) {
     // The effects first: they are templates of their own, built into the store beside this one.
-    GameObject* dieEffect = Resources::Load(CrowdTemplates::UNIT_DEATH_EFFECT);
-    GameObject* bloodEffect = Resources::Load(CrowdTemplates::BLOOD_POOL_EFFECT);
+    GameObject* dieEffect = Resources::Load(enemy ? CrowdTemplates::ENEMY_UNIT_DEATH_EFFECT
+                                                  : CrowdTemplates::UNIT_DEATH_EFFECT);
+    GameObject* bloodEffect = Resources::Load(enemy ? CrowdTemplates::ENEMY_BLOOD_POOL_EFFECT
+                                                    : CrowdTemplates::BLOOD_POOL_EFFECT);
 
     GameObject* root = GameObject::Create(enemy ? "EnemyStickman" : "Stickman");
     root->SetLayer(enemy ? GameConstants::ENEMYLAYER : GameConstants::PLAYER_LAYER);
@@ -94,7 +96,7 @@ GameObject* BuildArrow(bool enemy) {
     trigger->SetHeight(ARROW_LENGTH);
     trigger->SetDirection(2);
     root->AddComponent<ArrowController>();
-    StickmanArt::AddArrowModel(*root);
+    StickmanArt::AddArrowModel(*root, enemy);
     return root;
 }
 
@@ -124,10 +126,20 @@ void RegisterCrowdTemplates() {
         return BuildEffect("NumberEffect", &StickmanArt::AddNumberEffectModel, false);
     });
     Resources::RegisterTemplateOnce(UNIT_DEATH_EFFECT, [] {
-        return BuildEffect("UnitDeathEffect", &StickmanArt::AddDeathEffectModel, true);
+        return BuildEffect(
+            "UnitDeathEffect", [](GameObject& root) { StickmanArt::AddDeathEffectModel(root); },
+            true);
     });
     Resources::RegisterTemplateOnce(BLOOD_POOL_EFFECT, [] {
         return BuildEffect("BloodPoolEffect", &StickmanArt::AddBloodPoolModel, true);
+    });
+    Resources::RegisterTemplateOnce(ENEMY_UNIT_DEATH_EFFECT, [] {
+        return BuildEffect(
+            "EnemyUnitDeathEffect",
+            [](GameObject& root) { StickmanArt::AddDeathEffectModel(root, true); }, false);
+    });
+    Resources::RegisterTemplateOnce(ENEMY_BLOOD_POOL_EFFECT, [] {
+        return BuildEffect("EnemyBloodPoolEffect", &StickmanArt::AddBloodPoolModel, false);
     });
 }
 

@@ -15,6 +15,9 @@ inline constexpr const char* GROWTH_EFFECT = "Effects/Growth";
 inline constexpr const char* NUMBER_EFFECT = "Effects/Number";
 inline constexpr const char* UNIT_DEATH_EFFECT = "Effects/UnitDeath";
 inline constexpr const char* BLOOD_POOL_EFFECT = "Effects/BloodPool";
+// An enemy's death leaves the enemies' colours, not the player's.
+inline constexpr const char* ENEMY_UNIT_DEATH_EFFECT = "Effects/EnemyUnitDeath";
+inline constexpr const char* ENEMY_BLOOD_POOL_EFFECT = "Effects/EnemyBloodPool";
 
 // Registers the templates above; safe to call more than once.
 void RegisterCrowdTemplates();

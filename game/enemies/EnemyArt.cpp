@@ -17,11 +17,11 @@ namespace {
 const Matrix4x4 kNoFrame(1.0f);
 
 struct EnemyMaterials {
-    // The keep: a cold grey stone, darker ledges and battlements, the enemies' red on its banners
-    // and flag, a black doorway, a wooden flagpole.
-    std::shared_ptr<Material> stone = Toon::Make("TowerStone", Color::FromBytes(138, 132, 140));
+    // The keep: a dark slate stone that stands out from the grey road, darker ledges and
+    // battlements, the enemies' red on its banners and flag, a black doorway, a wooden flagpole.
+    std::shared_ptr<Material> stone = Toon::Make("TowerStone", Color::FromBytes(92, 86, 104));
     std::shared_ptr<Material> darkStone =
-        Toon::Make("TowerDarkStone", Color::FromBytes(86, 80, 92));
+        Toon::Make("TowerDarkStone", Color::FromBytes(58, 52, 68));
     std::shared_ptr<Material> banner =
         Toon::Make("TowerBanner", Color::FromBytes(214, 30, 40), Color::FromBytes(255, 110, 100),
                    Color::FromBytes(120, 10, 20));

@@ -9,7 +9,7 @@ namespace EnemyArt {
 
 // The keep's footprint and the height of its walls (as much as it sinks from full hit points to
 // none); the archers stand on its walk, this high.
-constexpr float TOWER_WIDTH = 3.2f;
+constexpr float TOWER_WIDTH = 3.6f;
 constexpr float TOWER_WALL_HEIGHT = 4.0f;
 constexpr float TOWER_WALK_HEIGHT = 4.3f;
 // The aura disc's radius at scale 1: a little beyond the outer ring of a formation of that scale.

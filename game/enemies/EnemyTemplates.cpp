@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/TextMesh.h"
 
 namespace {
 
@@ -30,8 +31,16 @@ constexpr Vector3 kTowerHitSize{EnemyArt::TOWER_WIDTH + 0.3f, 3.0f, EnemyArt::TO
 constexpr Vector3 kTowerArchers[] = {
     {-0.85f, 0.0f, 0.75f}, {0.85f, 0.0f, 0.75f}, {0.0f, 0.0f, -0.55f}};
 constexpr float kShootPointHeight = 0.9f;  // over the walk
-// The count over the flag.
 constexpr float kTowerIndicatorHeight = EnemyArt::TOWER_WALK_HEIGHT + 3.3f;
+// Enemy counts are read from afar, before the crowd comes: larger than the crowd's own.
+constexpr float kIndicatorCharacterSize = 0.16f;
+
+void EnlargeIndicator(GameObject& root) {
+    if (Transform* indicator = root.transform()->Find("NumberIndicator")) {
+        if (auto* text = indicator->GetComponent<TextMesh>())
+            text->SetCharacterSize(kIndicatorCharacterSize);
+    }
+}
 
 GameObject* Child(GameObject& parent, const char* name) {
     GameObject* go = GameObject::Create(name);
@@ -65,6 +74,7 @@ GameObject* BuildGroup(const char* id, bool ranged) {
     GameObject* root = GameObject::Create(id);
     AddBrain(*root, id, ranged);
     CrowdTemplates::AddCrowdVisual(*root, false, true);
+    EnlargeIndicator(*root);
     AddAura(*root);
     return root;
 }
@@ -106,7 +116,9 @@ GameObject* BuildTower() {
     visual->_timePerAttack = kTowerTimePerAttack;
     tower->SetActive(true);
 
-    CrowdTemplates::AddNumberIndicator(*root, kTowerIndicatorHeight);
+    // Over the flag, going down with the keep.
+    CrowdTemplates::AddNumberIndicator(*body, kTowerIndicatorHeight);
+    EnlargeIndicator(*body);
     return root;
 }
 

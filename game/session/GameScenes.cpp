@@ -81,6 +81,7 @@ constexpr Preload kPreloads[] = {
     {CrowdTemplates::ARROW, 100, 100},
     {CrowdTemplates::ENEMY_ARROW, 100, 100},
     {CrowdTemplates::UNIT_DEATH_EFFECT, 50, 50},
+    {CrowdTemplates::ENEMY_UNIT_DEATH_EFFECT, 50, 50},
 };
 
 void AddPoolController(GameObject* parent) {
@@ -192,14 +193,9 @@ CharacterController* BuildPlayerCrowd(InputManager* input) {
     return crowd;
 }
 
-namespace {
-
-void BuildGamePlayScene(Scene) {
-    // Sounds and haptics outlive the scene; the first play scene makes the manager.
-    EnsureSoundVibrationManager();
-
-    // Layer rules live for one engine boot: player stickmen pass through their own crowd's main
-    // collider, player arrows through player stickmen, enemy weapons through enemy stickmen.
+void SetPlaySceneLayerRules() {
+    // Player stickmen pass through their own crowd's main collider, player arrows through player
+    // stickmen, enemy weapons through enemy stickmen.
     Physics::IgnoreLayerCollision(GameConstants::PLAYER_LAYER, GameConstants::PLAYER_MAIN_LAYER);
     Physics::IgnoreLayerCollision(GameConstants::PLAYER_WEAPON_LAYER, GameConstants::PLAYER_LAYER);
     Physics::IgnoreLayerCollision(GameConstants::ENEMYWEAPON, GameConstants::ENEMYLAYER);
@@ -209,6 +205,15 @@ void BuildGamePlayScene(Scene) {
         if (layer != GameConstants::PLAYER_MAIN_LAYER)
             Physics::IgnoreLayerCollision(GameConstants::ENEMY_DETECTION_LAYER, layer);
     }
+}
+
+namespace {
+
+void BuildGamePlayScene(Scene) {
+    // Sounds and haptics outlive the scene; the first play scene makes the manager.
+    EnsureSoundVibrationManager();
+
+    SetPlaySceneLayerRules();
 
     GameObject* root = GameObject::Create("PlaySceneController");
     auto* session = root->AddComponent<PlaySceneController>();
