@@ -9,14 +9,19 @@
 // under the play scene's layer rules. The ground is wider than the game's road: a formation of
 // 1,000 is some 36 units across, and every stickman must stand to fight. Each frame is one
 // Engine::Frame of 0.02 s (one physics step). Timed: every frame from the first contact (the first
-// member lost on either side) to the end of the fight (one side wiped out). The benchmark's time is
-// the mean of those frames.
+// member lost on either side) to the end of the fight (one side wiped out), in the thread's CPU
+// time (the machine is shared; a wall clock would time the neighbours too). The benchmark's time
+// is the mean of those frames.
 //
 // Counters: frames (of the fight), crowd_left and enemy_left (members at the end), worst_ms (the
 // slowest frame of the fight), and the mean frame split by phase: fixed_ms (every FixedUpdate:
 // the charge), physics_ms (the physics step with its contact callbacks: the one-for-one kills),
 // update_ms (every Update: animators, arrows), after_ms (routines, tweens, particles, pools,
-// destroys, render).
+// destroys, render); candidates, contacts and trigger_pairs (the physics world's pairs per step),
+// substeps and reused_pct (the share of steps that found their pairs among an earlier step's: a
+// stickman leaving the world, as every death does, makes the next step look them up anew).
+// For a count of the work that the machine's load does not blur:
+//   valgrind --tool=callgrind --toggle-collect='*FightFrame*' ./build/release/bench/fight_bench
 // Target, Release, one thread: at most 2 ms a frame at 1,000 against 1,000.
 #include <benchmark/benchmark.h>
 
@@ -40,8 +45,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Physics.h"
-#include "platform/gameplay/PoolManager.h"
 #include "platform/physics/internal/PhysicsWorld.h"
 
 namespace {
@@ -74,6 +77,12 @@ double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// One frame of the fight, a function of its own so that a profiler can be told to look at the
+// fight alone: valgrind --tool=callgrind --toggle-collect='*FightFrame*'.
+[[gnu::noinline]] void FightFrame() {
+    Engine::Frame(kStep);
+}
+
 std::string Record(float z, int count) {
     return R"({"Postion":{"x":0.0,"y":0.0,"z":)" + std::to_string(z) +
            R"(},"Rotation":{"x":0.0,"y":1.0,"z":0.0,"w":0.0},"NumberOfStickman":)" +
@@ -84,6 +93,7 @@ void BM_Fight(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     double worst = 0.0, frames = 0.0, crowdLeft = 0.0, enemyLeft = 0.0;
     double fixed = 0.0, physics = 0.0, update = 0.0, after = 0.0;
+    double candidates = 0.0, contacts = 0.0, triggers = 0.0, substeps = 0.0, reused = 0.0;
     for (auto _ : state) {
         EngineHarness h;
         // Hooks in frame order: the input phase comes before the fixed step, the first fixed-step
@@ -100,7 +110,6 @@ void BM_Fight(benchmark::State& state) {
         RegisterStageObjectTemplates();
         CharacterController* crowd = BenchCrowd::BuildOnRoad(kRoadLength, kGroundWidth);
         SetPlaySceneLayerRules();
-        Physics::IgnoreLayerCollision(11, 8);
         h.Step(2, kStep);
         crowd->UpdateStickmanNumber(count - crowd->GetNumberOfStickman(), true);
         auto* visual = static_cast<StickmanGroupVisual*>(
@@ -110,8 +119,6 @@ void BM_Fight(benchmark::State& state) {
         GameObject* original = Resources::Load("LevelObjects/MeleeEnemy");
         auto* enemy = Object::Instantiate(original)->GetComponent<EnemyController>();
         enemy->ImportData(Record(kEnemyZ, count));
-        PoolManager::Preload(Resources::Load(CrowdTemplates::UNIT_DEATH_EFFECT), 1200, 1200);
-        PoolManager::Preload(Resources::Load(CrowdTemplates::BLOOD_POOL_EFFECT), 400, 400);
         h.Step(50, kStep);  // both stand and settle
         crowd->StartGroupMoving();
         if (!h.RunUntil(
@@ -129,13 +136,20 @@ void BM_Fight(benchmark::State& state) {
         while (crowd->GetBrainState() != State::Died && enemy->GetBrainState() != State::Died &&
                fightFrames < kMaxFrames) {
             const Clock::time_point start = Clock::now();
-            Engine::Frame(kStep);
+            FightFrame();
             const Clock::time_point end = Clock::now();
             const double ms = Ms(start, end);
             fixed += Ms(clock.input, clock.fixedEnd);
             physics += Ms(clock.fixedEnd, clock.physicsEnd);
             update += Ms(clock.physicsEnd, clock.afterUpdate);
             after += Ms(clock.afterUpdate, end);
+            if (const detail::PhysicsWorld* world = detail::PhysicsWorld::Current()) {
+                candidates += world->stats().candidates;
+                contacts += world->stats().contacts;
+                triggers += world->stats().triggerPairs;
+                substeps += world->stats().substeps;
+                reused += world->stats().pairsReused ? 1.0 : 0.0;
+            }
             total += ms;
             worst = std::max(worst, ms);
             ++fightFrames;
@@ -155,11 +169,16 @@ void BM_Fight(benchmark::State& state) {
     state.counters["physics_ms"] = physics / frames;
     state.counters["update_ms"] = update / frames;
     state.counters["after_ms"] = after / frames;
+    state.counters["candidates"] = candidates / frames;
+    state.counters["contacts"] = contacts / frames;
+    state.counters["trigger_pairs"] = triggers / frames;
+    state.counters["substeps"] = substeps / frames;
+    state.counters["reused_pct"] = 100.0 * reused / frames;
     state.counters["crowd_left"] = crowdLeft;
     state.counters["enemy_left"] = enemyLeft;
     state.counters["worst_ms"] = worst;
 }
-BENCHMARK(BM_Fight)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fight)->Arg(1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -645,7 +645,8 @@ void AddDeathEffectModel(GameObject& root, bool enemy) {
     main.gravityModifier = 0.6f;
     main.simulationSpace = ParticleSystemSimulationSpace::World;
     main.maxParticles = 40;
-    puff->emission().bursts = {{0.0f, 22, 1, 0.01f, 1.0f}};
+    // An enemy group of hundreds dies in a moment: its puffs are a little lighter.
+    puff->emission().bursts = {{0.0f, enemy ? 14 : 22, 1, 0.01f, 1.0f}};
     ParticleSystem::ShapeModule& shape = puff->shape();
     shape.shapeType = ParticleSystemShapeType::Sphere;
     shape.radius = 0.35f;

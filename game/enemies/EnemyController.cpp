@@ -85,6 +85,7 @@ void EnemyController::Attack(AbstractStickmansBrain* targetGroup) {
             visual->SetGroupAttack(targetGroup, layer, false, 0, 0.0f);
             visual->SetGroupMoving();
         }
+        StopWatching();
     } else if (!_detectedPlayer) {
         // Volleys only; the crowd runs on until it comes close.
         if (visual != nullptr)
@@ -96,10 +97,17 @@ void EnemyController::Attack(AbstractStickmansBrain* targetGroup) {
             visual->SetGroupMoving();
         }
         targetGroup->Attack(this);
+        StopWatching();
     }
     if (!_detectedPlayer)
         targetGroup->OnGroupDie.AddListener(Callback<>(this, &EnemyController::Celebrrate));
     _detectedPlayer = true;
+}
+
+void EnemyController::StopWatching() {
+    // Charging, the enemy has nothing left to see, and its sphere would stand over the whole
+    // fight in the physics world.
+    _detectionCollier->SetEnabled(false);
 }
 
 void EnemyController::Die() {

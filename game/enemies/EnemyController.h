@@ -55,4 +55,6 @@ public:
 
 private:
     void CheckRecord(EnemyData& record) const;
+    // Once it charges, the enemy stops watching for the crowd.
+    void StopWatching();
 };
