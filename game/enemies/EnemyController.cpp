@@ -26,7 +26,8 @@ void EnemyController::Start() {
 void EnemyController::OnTriggerEnter(Collider* other) {
     if (other == nullptr || !other->CompareTag(GameConstants::PLAYER_TAG)) return;
     auto* player = other->GetComponentInParent<AbstractStickmansBrain>();
-    if (player == nullptr || player == this) return;
+    // A crowd wiped out lies on the road for a moment before it goes: nothing to fight there.
+    if (player == nullptr || player == this || player->GetBrainState() == BrainState::Died) return;
     Attack(player);
 }
 
