@@ -33,7 +33,6 @@ constexpr float ARROW_RADIUS = 0.15f;
 constexpr float ARROW_LENGTH = 2.0f;
 
 constexpr float GROWTH_EFFECT_LIFETIME = 1.5f;
-constexpr float INDICATOR_HEIGHT = 3.5f;
 
 // Puts a pooled effect back into its pool a while after it was taken out.
 class ReturnToPoolAfter : public Component, public IPoolable {
@@ -47,8 +46,10 @@ private:
 
 GameObject* BuildStickman(bool enemy) {
     // The effects first: they are templates of their own, built into the store beside this one.
-    GameObject* dieEffect = Resources::Load(CrowdTemplates::UNIT_DEATH_EFFECT);
-    GameObject* bloodEffect = Resources::Load(CrowdTemplates::BLOOD_POOL_EFFECT);
+    GameObject* dieEffect = Resources::Load(enemy ? CrowdTemplates::ENEMY_UNIT_DEATH_EFFECT
+                                                  : CrowdTemplates::UNIT_DEATH_EFFECT);
+    GameObject* bloodEffect = Resources::Load(enemy ? CrowdTemplates::ENEMY_BLOOD_POOL_EFFECT
+                                                    : CrowdTemplates::BLOOD_POOL_EFFECT);
 
     GameObject* root = GameObject::Create(enemy ? "EnemyStickman" : "Stickman");
     root->SetLayer(enemy ? GameConstants::ENEMYLAYER : GameConstants::PLAYER_LAYER);
@@ -80,9 +81,11 @@ GameObject* BuildStickman(bool enemy) {
     return root;
 }
 
-GameObject* BuildArrow() {
-    GameObject* root = GameObject::Create("Arrow");
-    root->SetLayer(GameConstants::PLAYER_WEAPON_LAYER);
+// On the player's weapon layer (wooden boxes take its hits) or the enemies' (which passes through
+// the enemies' own stickmen).
+GameObject* BuildArrow(bool enemy) {
+    GameObject* root = GameObject::Create(enemy ? "EnemyArrow" : "Arrow");
+    root->SetLayer(enemy ? GameConstants::ENEMYWEAPON : GameConstants::PLAYER_WEAPON_LAYER);
     // Kinematic: the arrow moves itself; the body only lets the physics report its trigger.
     auto* body = root->AddComponent<Rigidbody>();
     body->SetIsKinematic(true);
@@ -93,7 +96,7 @@ GameObject* BuildArrow() {
     trigger->SetHeight(ARROW_LENGTH);
     trigger->SetDirection(2);
     root->AddComponent<ArrowController>();
-    StickmanArt::AddArrowModel(*root);
+    StickmanArt::AddArrowModel(*root, enemy);
     return root;
 }
 
@@ -112,7 +115,8 @@ namespace CrowdTemplates {
 void RegisterCrowdTemplates() {
     Resources::RegisterTemplateOnce(STICKMAN, [] { return BuildStickman(false); });
     Resources::RegisterTemplateOnce(ENEMY_STICKMAN, [] { return BuildStickman(true); });
-    Resources::RegisterTemplateOnce(ARROW, &BuildArrow);
+    Resources::RegisterTemplateOnce(ARROW, [] { return BuildArrow(false); });
+    Resources::RegisterTemplateOnce(ENEMY_ARROW, [] { return BuildArrow(true); });
     Resources::RegisterTemplateOnce(GROWTH_EFFECT, [] {
         GameObject* root = BuildEffect("GrowthEffect", &StickmanArt::AddGrowthEffectModel, false);
         root->AddComponent<ReturnToPoolAfter>(GROWTH_EFFECT_LIFETIME);
@@ -122,10 +126,20 @@ void RegisterCrowdTemplates() {
         return BuildEffect("NumberEffect", &StickmanArt::AddNumberEffectModel, false);
     });
     Resources::RegisterTemplateOnce(UNIT_DEATH_EFFECT, [] {
-        return BuildEffect("UnitDeathEffect", &StickmanArt::AddDeathEffectModel, true);
+        return BuildEffect(
+            "UnitDeathEffect", [](GameObject& root) { StickmanArt::AddDeathEffectModel(root); },
+            true);
     });
     Resources::RegisterTemplateOnce(BLOOD_POOL_EFFECT, [] {
         return BuildEffect("BloodPoolEffect", &StickmanArt::AddBloodPoolModel, true);
+    });
+    Resources::RegisterTemplateOnce(ENEMY_UNIT_DEATH_EFFECT, [] {
+        return BuildEffect(
+            "EnemyUnitDeathEffect",
+            [](GameObject& root) { StickmanArt::AddDeathEffectModel(root, true); }, false);
+    });
+    Resources::RegisterTemplateOnce(ENEMY_BLOOD_POOL_EFFECT, [] {
+        return BuildEffect("EnemyBloodPoolEffect", &StickmanArt::AddBloodPoolModel, false);
     });
 }
 
@@ -138,14 +152,19 @@ AbstractStickmanGroupVisual* AddCrowdVisual(GameObject& crowd, bool usePhysics, 
     group->transform()->SetParent(crowd.transform(), false);
     auto* visual = group->AddComponent<StickmanGroupVisual>();
     visual->_stickmanTemplate = Resources::Load(enemy ? ENEMY_STICKMAN : STICKMAN);
-    visual->_arrowTemplate = Resources::Load(ARROW);
+    visual->_arrowTemplate = Resources::Load(enemy ? ENEMY_ARROW : ARROW);
     visual->_isUsingPhysics = usePhysics;
     group->SetActive(true);
 
+    AddNumberIndicator(crowd);
+    return visual;
+}
+
+void AddNumberIndicator(GameObject& crowd, float height) {
     GameObject* indicatorObject = GameObject::Create("NumberIndicator");
     indicatorObject->SetActive(false);
     indicatorObject->transform()->SetParent(crowd.transform(), false);
-    indicatorObject->transform()->SetLocalPosition({0.0f, INDICATOR_HEIGHT, 0.0f});
+    indicatorObject->transform()->SetLocalPosition({0.0f, height, 0.0f});
     auto* text = indicatorObject->AddComponent<TextMesh>();
     text->SetAnchor(TextAnchor::MiddleCenter);
     text->SetAlignment(TextAlignment::Center);
@@ -154,7 +173,6 @@ AbstractStickmanGroupVisual* AddCrowdVisual(GameObject& crowd, bool usePhysics, 
     auto* indicator = indicatorObject->AddComponent<StickmanNumberIndicator>();
     indicator->_stickmanNumberText = text;
     indicatorObject->SetActive(true);
-    return visual;
 }
 
 }  // namespace CrowdTemplates

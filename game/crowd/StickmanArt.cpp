@@ -474,6 +474,12 @@ struct StickmanMaterials {
         Toon::Make("ArrowFletching", Color::FromBytes(245, 245, 240), Color::white(),
                    Color::FromBytes(170, 170, 180)),
     };
+    std::vector<std::shared_ptr<Material>> enemyArrow{
+        arrow[0],
+        arrow[1],
+        Toon::Make("EnemyArrowFletching", Color::FromBytes(235, 40, 40),
+                   Color::FromBytes(255, 130, 120), Color::FromBytes(130, 14, 24)),
+    };
 };
 
 // This boot's set: stickmen are only built while an engine runs.
@@ -592,11 +598,13 @@ void AddStickmanModel(GameObject& root, bool enemy) {
     body->SetActive(true);
 }
 
-void AddArrowModel(GameObject& root) {
+void AddArrowModel(GameObject& root, bool enemy) {
     GameObject* model = Child(root, "Model");
     model->AddComponent<MeshFilter>(ArrowMesh());
     auto* renderer = model->AddComponent<MeshRenderer>();
-    renderer->SetSharedMaterials(Materials().arrow);
+    renderer->SetSharedMaterials(enemy ? Materials().enemyArrow : Materials().arrow);
+    // Volleys come from afar at the crowd: an enemy's arrow is drawn a little larger to be seen.
+    if (enemy) model->transform()->SetLocalScale(Vector3(1.4f));
 }
 
 void AddGrowthEffectModel(GameObject& root) {
@@ -621,7 +629,7 @@ void AddGrowthEffectModel(GameObject& root) {
     sparks->colorOverLifetime() = {true, Color::white(), Color::white().WithAlpha(0.0f)};
 }
 
-void AddDeathEffectModel(GameObject& root) {
+void AddDeathEffectModel(GameObject& root, bool enemy) {
     // A puff at body height that stays where the stickman fell.
     ParticleSystem* puff = AddParticles(root, Vector3(0.0f, 0.8f, 0.0f));
     ParticleSystem::MainModule& main = puff->main();
@@ -629,11 +637,16 @@ void AddDeathEffectModel(GameObject& root) {
     main.startLifetime = {0.35f, 0.6f};
     main.startSpeed = {1.5f, 3.5f};
     main.startSize = {0.18f, 0.35f};
-    main.startColor = StickmanMaterial(false)->color();  // tinted with the crowd colour in play
+    // The player's is tinted with the crowd colour in play; the enemies' keeps theirs, shaded.
+    const Color colour = StickmanMaterial(enemy)->color();
+    main.startColor = colour;
+    if (enemy)
+        main.startColor = {colour, Color::Lerp(colour, Color::black(), 0.25f).WithAlpha(1.0f)};
     main.gravityModifier = 0.6f;
     main.simulationSpace = ParticleSystemSimulationSpace::World;
     main.maxParticles = 40;
-    puff->emission().bursts = {{0.0f, 22, 1, 0.01f, 1.0f}};
+    // An enemy group of hundreds dies in a moment: its puffs are a little lighter.
+    puff->emission().bursts = {{0.0f, enemy ? 14 : 22, 1, 0.01f, 1.0f}};
     ParticleSystem::ShapeModule& shape = puff->shape();
     shape.shapeType = ParticleSystemShapeType::Sphere;
     shape.radius = 0.35f;

@@ -12,12 +12,14 @@ namespace StickmanArt {
 // bow frames for IdleBow and RunningBow. `enemy` picks the enemy crowd's colours.
 void AddStickmanModel(GameObject& root, bool enemy);
 
-// Under `root`: the arrow's visible model, pointing along +z, about 1.2 units long.
-void AddArrowModel(GameObject& root);
+// Under `root`: the arrow's visible model, pointing along +z, about 1.2 units long; an enemy's
+// is fletched in the enemies' red and drawn a little larger.
+void AddArrowModel(GameObject& root, bool enemy = false);
 
 // Particle effects and decals: each adds its ParticleSystem / renderer children under `root`.
 void AddGrowthEffectModel(GameObject& root);
-void AddDeathEffectModel(GameObject& root);
+// The player's death puff is tinted with the crowd's colour in play; an enemy's is the enemies'.
+void AddDeathEffectModel(GameObject& root, bool enemy = false);
 void AddBloodPoolModel(GameObject& root);
 // Under `root`: a world-space TextMesh child named "Text" that shows the floating "+N".
 void AddNumberEffectModel(GameObject& root);

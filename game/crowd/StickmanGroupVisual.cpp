@@ -17,15 +17,6 @@
 #include "utils/MathUtils.h"
 #include "utils/SceneRefs.h"
 
-namespace {
-
-SingleStickmanController* ControllerOf(const Ref<GameObject>& stickman) {
-    GameObject* go = stickman.Get();
-    return go != nullptr ? go->GetComponent<SingleStickmanController>() : nullptr;
-}
-
-}  // namespace
-
 void StickmanGroupVisual::Awake() {
     CheckSceneRefs(*this, "StickmanGroupVisual",
                    {SCENE_REF(_stickmanTemplate), SCENE_REF(_arrowTemplate)});
@@ -90,10 +81,13 @@ void StickmanGroupVisual::SpawnFormation(int count) {
         if (stickman == nullptr) break;
         stickman->transform()->SetLocalPosition(Vector3(0.0f));
         // The newest stickman takes the centre from the third on; older ones shift outwards.
-        if (_stickmans.size() > 1)
+        if (_stickmans.size() > 1) {
             _stickmans.emplace_front(stickman->gameObject());
-        else
+            _controllers.emplace_front(stickman);
+        } else {
             _stickmans.emplace_back(stickman->gameObject());
+            _controllers.emplace_back(stickman);
+        }
     }
     const std::vector<Vector3> positions = MathUtils::GetStickmanFormationPos(_stickmans, 1.0f);
     for (size_t i = 0; i < _stickmans.size(); ++i) {
@@ -135,6 +129,7 @@ Coroutine StickmanGroupVisual::Co_SpawnPhysicsStickmans() {
             DOScale(t, 1.0f, GROWTH_TIME);
         }
         _stickmans.emplace_front(stickman->gameObject());
+        _controllers.emplace_front(stickman);
         if (++spawnedThisFrame == SPAWNS_PER_FRAME) {
             spawnedThisFrame = 0;
             co_await NextFrame();
@@ -151,6 +146,7 @@ Coroutine StickmanGroupVisual::Co_SpawnPhysicsStickmans() {
 void StickmanGroupVisual::ClearGroup() {
     const std::deque<Ref<GameObject>> stickmans = std::move(_stickmans);
     _stickmans.clear();
+    _controllers.clear();
     _pendingSpawns = 0;
     for (const Ref<GameObject>& stickman : stickmans) {
         if (GameObject* go = stickman.Get()) PoolManager::Despawn(go);
@@ -161,7 +157,9 @@ void StickmanGroupVisual::RemoveSingleStickman(GameObject* stickman) {
     const auto it =
         std::find_if(_stickmans.begin(), _stickmans.end(),
                      [stickman](const Ref<GameObject>& s) { return s.Get() == stickman; });
-    if (it != _stickmans.end()) _stickmans.erase(it);
+    if (it == _stickmans.end()) return;
+    _controllers.erase(_controllers.begin() + (it - _stickmans.begin()));
+    _stickmans.erase(it);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -186,22 +184,20 @@ void StickmanGroupVisual::SetStickmanAction(SingleStickmanController& stickman) 
 }
 
 void StickmanGroupVisual::ApplyActionToAll() {
-    for (const Ref<GameObject>& s : _stickmans) {
-        if (SingleStickmanController* stickman = ControllerOf(s)) SetStickmanAction(*stickman);
+    for (const Ref<SingleStickmanController>& s : _controllers) {
+        if (SingleStickmanController* stickman = s.Get()) SetStickmanAction(*stickman);
     }
 }
 
 void StickmanGroupVisual::SetGroupIdle() {
-    for (const Ref<GameObject>& s : _stickmans) {
-        if (SingleStickmanController* stickman = ControllerOf(s))
-            stickman->SetStickmanIdle(_isRange);
+    for (const Ref<SingleStickmanController>& s : _controllers) {
+        if (SingleStickmanController* stickman = s.Get()) stickman->SetStickmanIdle(_isRange);
     }
 }
 
 void StickmanGroupVisual::SetGroupMoving() {
-    for (const Ref<GameObject>& s : _stickmans) {
-        if (SingleStickmanController* stickman = ControllerOf(s))
-            stickman->SetStickmanRun(_isRange);
+    for (const Ref<SingleStickmanController>& s : _controllers) {
+        if (SingleStickmanController* stickman = s.Get()) stickman->SetStickmanRun(_isRange);
     }
 }
 
@@ -218,8 +214,8 @@ void StickmanGroupVisual::SetGroupAttack(AbstractStickmansBrain* target, int att
     // A physics crowd's stickmen never hurt by themselves: they die and kill through the
     // formation crowd's contacts.
     if (_isUsingPhysics) return;
-    for (const Ref<GameObject>& s : _stickmans) {
-        SingleStickmanController* stickman = ControllerOf(s);
+    for (const Ref<SingleStickmanController>& s : _controllers) {
+        SingleStickmanController* stickman = s.Get();
         if (stickman == nullptr) continue;
         stickman->SetAllowForImpactEnable(attackLayer);
         if (Rigidbody* body = stickman->GetComponent<Rigidbody>()) body->SetIsKinematic(false);
@@ -277,10 +273,9 @@ void StickmanGroupVisual::PullToCenter() {
     const Vector3 centre = transform()->position();
     for (int handled = 0; handled < PULL_SLICE; ++handled) {
         const size_t index = static_cast<size_t>(_controllingStickmanIndex);
-        if (GameObject* go = _stickmans[index].Get()) {
-            if (auto* stickman = go->GetComponent<SingleStickmanController>())
-                stickman->AddForceToTarget(_forceToCenter * (centre - go->transform()->position()));
-        }
+        if (SingleStickmanController* stickman = _controllers[index].Get())
+            stickman->AddForceToTarget(_forceToCenter *
+                                       (centre - stickman->transform()->position()));
         if (++_controllingStickmanIndex >= count) {
             _controllingStickmanIndex = 0;
             break;
@@ -292,12 +287,10 @@ void StickmanGroupVisual::AttackByContact() {
     const AbstractStickmansBrain* target = _attackTarget.Get();
     if (target == nullptr) return;
     const Vector3 aim = target->GetGroupPosForAttack();
-    for (const Ref<GameObject>& s : _stickmans) {
-        GameObject* go = s.Get();
-        if (go == nullptr) continue;
-        auto* stickman = go->GetComponent<SingleStickmanController>();
+    for (const Ref<SingleStickmanController>& s : _controllers) {
+        SingleStickmanController* stickman = s.Get();
         if (stickman == nullptr) continue;
-        const Vector3 toAim = aim - go->transform()->position();
+        const Vector3 toAim = aim - stickman->transform()->position();
         const float distance = glm::length(toAim);
         const Vector3 direction = distance > 0.00001f ? toAim / distance : Vector3(0.0f);
         stickman->AddForceToTarget(direction * _attackingForce);

@@ -79,6 +79,9 @@ private:
     void ShootArrow();
     bool BrainIsRanged() const;
 
+    // The controller of each stickman of `_stickmans`, at the same index: the steps that steer
+    // every stickman do not look it up on the object (a type test per component) each time.
+    std::deque<Ref<SingleStickmanController>> _controllers;
     // Stickmen a running physics spawn has still to make: a gate that lands meanwhile must not
     // spawn them a second time.
     int _pendingSpawns = 0;

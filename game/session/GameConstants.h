@@ -21,6 +21,8 @@ public:
     static constexpr int ENEMYWEAPON = 9;
     static constexpr int Range_PAD_LAYER = 10;
     static constexpr int PLAYER_MAIN_LAYER = 11;
+    // Enemy detection spheres: they meet the player crowd's main collider and nothing else.
+    static constexpr int ENEMY_DETECTION_LAYER = 12;
 
     static constexpr float CROWD_ATTACK_TIME = 4.0f;
 

@@ -79,7 +79,9 @@ struct Preload {
 constexpr Preload kPreloads[] = {
     {CrowdTemplates::STICKMAN, 300, 100},
     {CrowdTemplates::ARROW, 100, 100},
+    {CrowdTemplates::ENEMY_ARROW, 100, 100},
     {CrowdTemplates::UNIT_DEATH_EFFECT, 50, 50},
+    {CrowdTemplates::ENEMY_UNIT_DEATH_EFFECT, 50, 50},
 };
 
 void AddPoolController(GameObject* parent) {
@@ -112,10 +114,11 @@ std::shared_ptr<Material> StickmanColor(const char* name, const Color& main) {
 }
 
 // The colour wheel's ten colours, in the wheel's order. Blue, the saved default (index 5),
-// stands apart from the red enemies.
+// stands apart from the red enemies, and no colour of the wheel is red: the player must never
+// look like the crowd they fight.
 std::vector<std::shared_ptr<Material>> StickmanColors() {
     return {
-        StickmanColor("Red", Color::FromBytes(235, 52, 52)),
+        StickmanColor("Charcoal", Color::FromBytes(52, 54, 64)),
         StickmanColor("Orange", Color::FromBytes(255, 140, 26)),
         StickmanColor("Yellow", Color::FromBytes(255, 214, 10)),
         StickmanColor("Lime", Color::FromBytes(150, 230, 40)),
@@ -190,17 +193,27 @@ CharacterController* BuildPlayerCrowd(InputManager* input) {
     return crowd;
 }
 
+void SetPlaySceneLayerRules() {
+    // Player stickmen pass through their own crowd's main collider, player arrows through player
+    // stickmen, enemy weapons through enemy stickmen.
+    Physics::IgnoreLayerCollision(GameConstants::PLAYER_LAYER, GameConstants::PLAYER_MAIN_LAYER);
+    Physics::IgnoreLayerCollision(GameConstants::PLAYER_WEAPON_LAYER, GameConstants::PLAYER_LAYER);
+    Physics::IgnoreLayerCollision(GameConstants::ENEMYWEAPON, GameConstants::ENEMYLAYER);
+    // An enemy's detection sphere (35 units for archers) covers hundreds of stickmen; only the
+    // crowd's main collider may pair with it.
+    for (int layer = 0; layer < LayerMask::kLayerCount; ++layer) {
+        if (layer != GameConstants::PLAYER_MAIN_LAYER)
+            Physics::IgnoreLayerCollision(GameConstants::ENEMY_DETECTION_LAYER, layer);
+    }
+}
+
 namespace {
 
 void BuildGamePlayScene(Scene) {
     // Sounds and haptics outlive the scene; the first play scene makes the manager.
     EnsureSoundVibrationManager();
 
-    // Layer rules live for one engine boot: player stickmen pass through their own crowd's main
-    // collider, player arrows through player stickmen, enemy weapons through enemy stickmen.
-    Physics::IgnoreLayerCollision(GameConstants::PLAYER_LAYER, GameConstants::PLAYER_MAIN_LAYER);
-    Physics::IgnoreLayerCollision(GameConstants::PLAYER_WEAPON_LAYER, GameConstants::PLAYER_LAYER);
-    Physics::IgnoreLayerCollision(GameConstants::ENEMYWEAPON, GameConstants::ENEMYLAYER);
+    SetPlaySceneLayerRules();
 
     GameObject* root = GameObject::Create("PlaySceneController");
     auto* session = root->AddComponent<PlaySceneController>();

@@ -10,3 +10,6 @@ class InputManager;
 // its brain, movement, effects, spline follower (standing still), the main trigger on a kinematic
 // body, the lateral and camera targets and the crowd's visual. `input` may be null.
 CharacterController* BuildPlayerCrowd(InputManager* input);
+
+// The play scene's layer rules (they live for one engine boot): who passes through whom.
+void SetPlaySceneLayerRules();

@@ -53,8 +53,8 @@ TEST_F(SingleStickmanControllerTest, DeathPlaysItsEffectsThenReportsAndReturnsTo
 
     s->SetStickmanDie(true);
     EXPECT_TRUE(s->GetDieStatus());
-    EXPECT_EQ(Spawned(CrowdTemplates::UNIT_DEATH_EFFECT), 1);
-    GameObject* effect = GameObject::Find("UnitDeathEffect(Clone)");
+    EXPECT_EQ(Spawned(CrowdTemplates::ENEMY_UNIT_DEATH_EFFECT), 1);
+    GameObject* effect = GameObject::Find("EnemyUnitDeathEffect(Clone)");
     ASSERT_NE(effect, nullptr);
     ExpectNear(effect->transform()->position(), at + Vector3(0, 1.3f, 0));
     EXPECT_EQ(crowd.brain->GetNumberOfStickman(), 2) << "reported only when the punch ends";
@@ -71,20 +71,20 @@ TEST_F(SingleStickmanControllerTest, DeathPlaysItsEffectsThenReportsAndReturnsTo
     EXPECT_TRUE(s->_stickmanCollider->enabled());
 
     StepSeconds(1.5f);
-    EXPECT_EQ(Spawned(CrowdTemplates::UNIT_DEATH_EFFECT), 0);
+    EXPECT_EQ(Spawned(CrowdTemplates::ENEMY_UNIT_DEATH_EFFECT), 0);
 }
 
 TEST_F(SingleStickmanControllerTest, AboutOneDeathInFiveLeavesBlood) {
     TestCrowd crowd = MakeCrowd(200, true);
     for (size_t i = 0; i < 200; ++i)
         crowd.Stickman(i)->SetStickmanDie(true);
-    const int blood = Spawned(CrowdTemplates::BLOOD_POOL_EFFECT);
+    const int blood = Spawned(CrowdTemplates::ENEMY_BLOOD_POOL_EFFECT);
     EXPECT_GT(blood, 20);
     EXPECT_LT(blood, 65);
     StepSeconds(0.1f);
     EXPECT_EQ(crowd.brain->removedCount, 200);
     StepSeconds(3.0f);
-    EXPECT_EQ(Spawned(CrowdTemplates::BLOOD_POOL_EFFECT), 0);
+    EXPECT_EQ(Spawned(CrowdTemplates::ENEMY_BLOOD_POOL_EFFECT), 0);
 }
 
 TEST_F(SingleStickmanControllerTest, AStickmanKilledByTwoCausesInOneStepReportsOnce) {
