@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/enemies/AbstractEndLevelController.h"
+#include "game/level/StageObjectLimits.h"
 #include "platform/core/Coroutine.h"
 #include "platform/math/MathTypes.h"
 
@@ -71,8 +72,8 @@ public:
     static constexpr float LOSE_DELAY = 1.5f;
 
     // Bad timings in the stage data.
-    static constexpr float MIN_TIME = 0.1f;
-    static constexpr float MAX_TIME = 600.0f;
+    static constexpr float MIN_TIME = StageObjectLimits::kMinBossTime;
+    static constexpr float MAX_TIME = StageObjectLimits::kMaxBossTime;
     static constexpr float FALLBACK_SURVIVE_TIME = 10.0f;
     static constexpr float FALLBACK_TIME_BETWEEN_ATTACK = 2.0f;
 

@@ -9,6 +9,7 @@
 #include "game/level/LevelTemplates.h"
 #include "game/level/StageData.h"
 #include "game/level/StageObjectCatalogue.h"
+#include "game/level/StageObjectLimits.h"
 #include "game/level/ThemeData.h"
 #include "game/level/ThemeSetUpController.h"
 #include "game/session/GameConstants.h"
@@ -317,10 +318,15 @@ void LevelAssetCheck::CheckStageText(std::string_view text, const std::string& f
         const bool unreadable =
             std::any_of(damaged.begin(), damaged.end(),
                         [name = name](const StageDataError& d) { return d.field == name; });
+        namespace L = StageObjectLimits;
         if (time < 0.0f) {
             Problem(file, name, "negative time");
-        } else if (boss && time == 0.0f && !unreadable) {
-            Problem(file, name, "no time: a boss fight needs both of its times");
+        } else if (boss && !unreadable && (time < L::kMinBossTime || time > L::kMaxBossTime)) {
+            Problem(file, name,
+                    "the time " + Json::Dump(Json::ToValue(time)) + " is outside " +
+                        Json::Dump(Json::ToValue(L::kMinBossTime)) + " to " +
+                        Json::Dump(Json::ToValue(L::kMaxBossTime)) +
+                        " s, which a boss fight needs; the fight would take its own");
         }
     }
     // Stage 0 is the stand-in for any stage without an asset; every other stage whose number is

@@ -18,6 +18,12 @@ inline constexpr float kMaxBridgeLength = 100.0f;  // an openable bridge
 inline constexpr int kMaxJumpPads = 8;             // 20 units of pads across the road
 inline constexpr float kMaxPadLength = 200.0f;     // a ranger pad along the road
 inline constexpr int kMaxBoxHP = 999;              // a crate's hit points: three digits on its sign
-inline constexpr int kMaxEnemyStickmen = 2000;     // members of an enemy group
-inline constexpr int kMaxEnemyArrows = 100;        // arrows of a volley
+// Members of an enemy group: a formation of more, one unit apart, stands wider than the road, and
+// those beyond its edges would fall without end and never be beaten.
+inline constexpr int kMaxEnemyStickmen = 91;
+inline constexpr int kMaxEnemyArrows = 100;  // arrows of a volley
+// A boss fight's two times: what is shorter is no fight (or a swing that never lands), what is
+// longer a frozen game.
+inline constexpr float kMinBossTime = 0.1f;
+inline constexpr float kMaxBossTime = 600.0f;
 }  // namespace StageObjectLimits

@@ -19,7 +19,7 @@ TEST(EnemyEffectTest, TheAuraIsAsLargeAsTheGroupWithinItsRange) {
         int count;
         float scale;
     };
-    // 12: sqrt(12 / pi) = 1.95, raised to the least; 2,000 (the most a group holds): 25.2.
+    // 12: sqrt(12 / pi) = 1.95, raised to the least; 2,000: 25.2.
     for (const Case& c : {Case{0, 2.0f}, Case{12, 2.0f}, Case{13, 2.034f}, Case{100, 5.6419f},
                           Case{2000, 25.231f}}) {
         EXPECT_NEAR(EnemyEffect::AuraScale(c.count), c.scale, 1e-3f) << c.count;
@@ -28,19 +28,19 @@ TEST(EnemyEffectTest, TheAuraIsAsLargeAsTheGroupWithinItsRange) {
 
 TEST(EnemyEffectTest, TheAuraFollowsTheGroupAndOutlivesItGrowingAndFading) {
     EngineHarness h;
-    EnemyController* enemy = MakeEnemy("MeleeEnemy", EnemyRecord(20.0f, 100));
+    EnemyController* enemy = MakeEnemy("MeleeEnemy", EnemyRecord(20.0f, 90));
     ASSERT_NE(enemy, nullptr);
     h.Step(1);
     auto* effect = enemy->GetComponentInChildren<EnemyEffect>();
     ASSERT_NE(effect, nullptr);
     GameObject* aura = effect->_auraEffect.Get();
-    EXPECT_NEAR(aura->transform()->localScale().x, 5.6419f, 1e-3f);
-    EXPECT_NEAR(aura->transform()->localScale().z, 5.6419f, 1e-3f);
+    EXPECT_NEAR(aura->transform()->localScale().x, 5.3523f, 1e-3f);  // sqrt(90 / pi)
+    EXPECT_NEAR(aura->transform()->localScale().z, 5.3523f, 1e-3f);
     auto* sprite = aura->GetComponentInChildren<MeshRenderer>();
     ASSERT_NE(sprite, nullptr);
     const Vector3 spriteScale = sprite->transform()->localScale();
 
-    enemy->UpdateStickmanNumber(-100, false);
+    enemy->UpdateStickmanNumber(-90, false);
     EXPECT_FALSE(enemy->gameObject()->activeSelf());
     EXPECT_EQ(aura->transform()->parent(), nullptr) << "it stays where the group stood";
     EXPECT_TRUE(aura->activeInHierarchy());

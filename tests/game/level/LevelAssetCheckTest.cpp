@@ -196,7 +196,7 @@ TEST_F(LevelAssetCheckFolderTest, BossStagesEndInABossTheirThemeHas) {
         {5, "EndSegment.Segment", "would be scored as a stair stage"},
         {8, "EndSegment.Segment", "stage 8 is a boss stage"},
         {12, "EndSegment.BossSurviveTime", "(the game keeps its default)"},
-        {12, "EndSegment.BossTimeBetweenAttack", "no time"},
+        {12, "EndSegment.BossTimeBetweenAttack", "is outside 0.1 to 600"},
         {40, "EndSegment.Segment", "_secondBoss 'Bosses/A/Missing' is no registered template"},
     };
     for (const Expected& e : expected) {
@@ -208,7 +208,7 @@ TEST_F(LevelAssetCheckFolderTest, BossStagesEndInABossTheirThemeHas) {
         for (const AssetFinding& f : check.findings())
             EXPECT_NE(f.file, file(fineStage)) << Describe(check);
     }
-    EXPECT_FALSE(Found(check, file(12), "EndSegment.BossSurviveTime", "no time", false))
+    EXPECT_FALSE(Found(check, file(12), "EndSegment.BossSurviveTime", "is outside", false))
         << "an unreadable time is reported once";
 }
 
