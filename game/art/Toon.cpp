@@ -1,6 +1,11 @@
 #include "game/art/Toon.h"
 
 #include <string>
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace {
 
@@ -30,6 +35,12 @@ std::shared_ptr<Material> Translucent(const char* name, Color main) {
     std::shared_ptr<Material> material = Make(name, main);
     material->SetRenderQueue(Material::kTransparentQueue);
     return material;
+}
+
+void Dress(GameObject& go, std::shared_ptr<Mesh> mesh,
+           std::vector<std::shared_ptr<Material>> materials) {
+    go.AddComponent<MeshFilter>(std::move(mesh));
+    go.AddComponent<MeshRenderer>()->SetSharedMaterials(std::move(materials));
 }
 
 }  // namespace Toon

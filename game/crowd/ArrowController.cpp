@@ -4,6 +4,7 @@
 
 #include "game/crowd/SingleStickmanController.h"
 #include "game/session/GameConstants.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/gameplay/PoolManager.h"
@@ -16,6 +17,21 @@ void ArrowController::SetUpArrow(GameObject* target, int layer) {
     _offset = MathUtils::GetRandomCirclePos(AIM_SPREAD);
     _arrowReachTarget = false;
     PoolManager::Despawn(gameObject(), LIFETIME);
+}
+
+bool ArrowController::Launch(GameObject* arrowTemplate, const Vector3& position,
+                             const Quaternion& rotation, GameObject* target, int layer,
+                             const GameObject& shooter) {
+    GameObject* arrow = PoolManager::Spawn(arrowTemplate, position, rotation);
+    if (arrow == nullptr) return false;
+    auto* controller = arrow->GetComponent<ArrowController>();
+    if (controller == nullptr) {
+        Debug::LogError("The arrow template of '" + shooter.name() + "' has no ArrowController");
+        PoolManager::Despawn(arrow);
+        return false;
+    }
+    controller->SetUpArrow(target, layer);
+    return true;
 }
 
 void ArrowController::Update() {

@@ -24,6 +24,12 @@ public:
 
     // Called by the launcher right after it placed and turned the arrow; `target` may be null.
     void SetUpArrow(GameObject* target, int layer);
+    // Takes an arrow from the pool of `arrowTemplate`, places and turns it and sets it up for
+    // `target` and `layer`. False when the pool gives none (it says why) or the template has no
+    // ArrowController (an error line names `shooter`).
+    static bool Launch(GameObject* arrowTemplate, const Vector3& position,
+                       const Quaternion& rotation, GameObject* target, int layer,
+                       const GameObject& shooter);
 
     void Update() override;
     void OnTriggerEnter(Collider* other) override;

@@ -322,15 +322,7 @@ void StickmanGroupVisual::ShootArrow() {
         const Vector3 toTarget = target->transform()->position() - origin;
         if (glm::length(toTarget) > 0.00001f) rotation = Math::LookRotation(toTarget);
     }
-    GameObject* arrow = PoolManager::Spawn(_arrowTemplate.Get(), position, rotation);
-    if (arrow == nullptr) return;
-    auto* controller = arrow->GetComponent<ArrowController>();
-    if (controller == nullptr) {
-        Debug::LogError("The arrow template of '" + gameObject()->name() +
-                        "' has no ArrowController");
-        PoolManager::Despawn(arrow);
-        return;
-    }
-    controller->SetUpArrow(target != nullptr ? target->GetGroupPositionObject() : nullptr,
-                           _attackingLayer);
+    ArrowController::Launch(_arrowTemplate.Get(), position, rotation,
+                            target != nullptr ? target->GetGroupPositionObject() : nullptr,
+                            _attackingLayer, *gameObject());
 }

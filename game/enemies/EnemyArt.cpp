@@ -9,8 +9,6 @@
 #include "game/art/Toon.h"
 #include "platform/core/BootService.h"
 #include "platform/core/Transform.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace {
 
@@ -39,11 +37,7 @@ const EnemyMaterials& Materials() {
     return *live;
 }
 
-void Dress(GameObject& go, std::shared_ptr<Mesh> mesh,
-           std::vector<std::shared_ptr<Material>> materials) {
-    go.AddComponent<MeshFilter>(std::move(mesh));
-    go.AddComponent<MeshRenderer>()->SetSharedMaterials(std::move(materials));
-}
+using Toon::Dress;
 
 GameObject* Child(GameObject& parent, const char* name) {
     GameObject* go = GameObject::Create(name);

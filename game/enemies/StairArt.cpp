@@ -6,8 +6,6 @@
 #include "game/art/Toon.h"
 #include "platform/core/BootService.h"
 #include "platform/core/Transform.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextMesh.h"
 
@@ -63,11 +61,7 @@ const StairMaterials& Materials() {
     return *live;
 }
 
-void Dress(GameObject& go, std::shared_ptr<Mesh> mesh,
-           std::vector<std::shared_ptr<Material>> materials) {
-    go.AddComponent<MeshFilter>(std::move(mesh));
-    go.AddComponent<MeshRenderer>()->SetSharedMaterials(std::move(materials));
-}
+using Toon::Dress;
 
 GameObject* Child(GameObject& parent, const char* name) {
     GameObject* go = GameObject::Create(name);

@@ -11,7 +11,6 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/gameplay/PoolManager.h"
 #include "platform/physics/Collision.h"
 #include "utils/MathUtils.h"
 #include "utils/SceneRefs.h"
@@ -92,16 +91,9 @@ void TowerStickmanGroup::ShootVolley() {
     for (int i = 0; i < _numberOfArrows; ++i) {
         const Vector3 at =
             origin + MathUtils::GetRandomCirclePos(SHOOT_SPREAD) + Vector3(0.0f, SHOOT_LIFT, 0.0f);
-        GameObject* arrow = PoolManager::Spawn(_arrowTemplate.Get(), at, rotation);
-        if (arrow == nullptr) break;  // the pool said why
-        auto* controller = arrow->GetComponent<ArrowController>();
-        if (controller == nullptr) {
-            Debug::LogError("The arrow template of '" + gameObject()->name() +
-                            "' has no ArrowController");
-            PoolManager::Despawn(arrow);
+        if (!ArrowController::Launch(_arrowTemplate.Get(), at, rotation, aimAt,
+                                     GameConstants::PLAYER_LAYER, *gameObject()))
             break;
-        }
-        controller->SetUpArrow(aimAt, GameConstants::PLAYER_LAYER);
     }
     Debug::Log("AttaciTIme " + Text(_attackTimeCD) + "/TimeperAttack " + Text(_timePerAttack));
     _attackTimeCD = 0.0f;

@@ -11,8 +11,6 @@
 #include "game/art/Toon.h"
 #include "platform/core/BootService.h"
 #include "platform/core/Transform.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace {
 
@@ -50,11 +48,7 @@ const PadMaterials& Materials() {
     return *live;
 }
 
-void Dress(GameObject& go, std::shared_ptr<Mesh> mesh,
-           std::vector<std::shared_ptr<Material>> materials) {
-    go.AddComponent<MeshFilter>(std::move(mesh));
-    go.AddComponent<MeshRenderer>()->SetSharedMaterials(std::move(materials));
-}
+using Toon::Dress;
 
 // ---------------------------------------------------------------------------------------------
 // Paint: flat shapes facing up at height `y`, given as (x, z).

@@ -4,79 +4,50 @@
 // session and the analytics file say how it ended.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/ProgramRun.h"
+#include "tests/app/GameRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class BossRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("stickfolk-bossrun-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    BossRunTest() : game_("bossrun") {}
 
     // Plays stage `stage` with `unitLevel` bought for `seconds`: a tap to start at 0.5 s, and a
     // tap on the board's button at `boardTap` s, when the crowd has long arrived and the game
     // is frozen.
     ProgramRun Play(int stage, int unitLevel, float boardTap, float seconds) {
-        std::ofstream(dir_ / "data" / "prefs.json")
-            << R"({"PlayerProgress": "{\"SaveName\":\"PlayerProgress\",\"UnlockedLevel\":)" << stage
-            << R"(,\"TimePlayedPerLevel\":1}", "PlayerUpgrades": "{\"SaveName\":\"PlayerUpgrades\",\"UnitUpgradeLevel\":)"
-            << unitLevel << R"(,\"IncomeUpgradeLevel\":0,\"CurrentColor\":5}"})";
-        std::ofstream(dir_ / "input.json")
-            << R"([{"time": 0.5, "type": "down", "fx": 0.5, "fy": 0.4},
-                   {"time": 0.6, "type": "up"},
-                   {"time": )"
-            << boardTap << R"(, "type": "down", "fx": 0.5, "fy": 0.16},
-                   {"time": )"
-            << boardTap + 0.1f << R"(, "type": "up"}])";
+        game_.SavePlayer(unitLevel, stage);
         const int frames = static_cast<int>(seconds * 60.0f);
-        return RunProgram(STICKFOLK_BINARY,
-                          "--headless --seed 7 --dt 0.0166667 --frames " + std::to_string(frames) +
-                              " --assets " + STICKFOLK_SOURCE_DIR + "/tests/fixtures/boss" +
-                              " --data-dir " + (dir_ / "data").string() + " --input-script " +
-                              (dir_ / "input.json").string() + " --trace " +
-                              (dir_ / "trace.jsonl").string(),
-                          120);
+        return game_.Play(GameRun::Fixture("boss"), frames,
+                          GameRun::TapAt(0.5f) + ", " + GameRun::TapAt(boardTap, 0.5f, 0.16f), "",
+                          7, 120);
     }
 
+    // The frames of the trace that hold the session.
     std::vector<nlohmann::json> Trace() const {
         std::vector<nlohmann::json> out;
-        std::ifstream in(dir_ / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            const auto row = nlohmann::json::parse(line, nullptr, false);
+        for (const nlohmann::json& row : game_.Trace()) {
             if (row.is_object() && row.contains("session")) out.push_back(row);
         }
         return out;
     }
 
+    // The analytics events whose name starts with `prefix`.
     std::vector<nlohmann::json> Events(const std::string& prefix) const {
         std::vector<nlohmann::json> out;
-        std::ifstream in(dir_ / "data" / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            const auto e = nlohmann::json::parse(line, nullptr, false);
+        for (const nlohmann::json& e : game_.Analytics()) {
             if (e.is_object() && e["event"].get<std::string>().rfind(prefix, 0) == 0)
                 out.push_back(e);
         }
         return out;
     }
 
-    fs::path dir_;
+    GameRun game_;
 };
 
 // Stage 4: a +30 gate, then a 10 s fight with a blow every 2 s against fifty and thirty and the

@@ -7,70 +7,50 @@
 // Both shoot at a crowd of 30 from 35 units (plus the crowd's collider) away.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/ProgramRun.h"
+#include "tests/app/GameRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Frame {
     int members = -1;
     float z = 0.0f;
 };
 
-struct GameRun {
+struct EnemyRun {
     ProgramRun program;
     std::vector<Frame> frames;
     nlohmann::json session;  // of the last frame
-    std::string analytics;
+    std::vector<nlohmann::json> analytics;
 };
 
 class EnemyRunTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    GameRun Play(int stage, int crowd, int frames) {
-        dir_ = fs::temp_directory_path() /
-               ("stickfolk-enemyrun-" + std::to_string(stage) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        std::ofstream(dir_ / "data" / "prefs.json")
-            << R"({"PlayerProgress": "{\"SaveName\":\"PlayerProgress\",\"UnlockedLevel\":)" << stage
-            << R"(,\"TimePlayedPerLevel\":1}",)"
-            << R"("PlayerUpgrades": "{\"SaveName\":\"PlayerUpgrades\",\"UnitUpgradeLevel\":)"
-            << crowd - 1 << R"(,\"IncomeUpgradeLevel\":0,\"CurrentColor\":5}"})";
-        std::ofstream(dir_ / "tap.json") << R"([{"time": 0.5, "type": "down", "fx": 0.5, "fy": 0.4},
-                                                {"time": 0.6, "type": "up"}])";
-        GameRun run;
-        run.program = RunProgram(
-            STICKFOLK_BINARY,
-            "--headless --frames " + std::to_string(frames) + " --dt 0.016667 --seed 7 --assets " +
-                (fs::path(STICKFOLK_SOURCE_DIR) / "tests/fixtures/enemies").string() +
-                " --data-dir " + (dir_ / "data").string() + " --input-script " +
-                (dir_ / "tap.json").string() + " --trace " + (dir_ / "trace.jsonl").string());
-        std::ifstream in(dir_ / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    static EnemyRun Play(int stage, int crowd, int frames) {
+        GameRun game("enemyrun-" + std::to_string(stage));
+        game.SavePlayer(crowd - 1, stage);
+        EnemyRun run;
+        run.program = game.Play(GameRun::Fixture("enemies"), frames, GameRun::TapAt(0.5f));
+        for (const nlohmann::json& j : game.Trace()) {
             if (!j.is_object() || !j.contains("members")) continue;
             run.frames.push_back({j["members"].get<int>(), j["position"][2].get<float>()});
             if (j.contains("session")) run.session = j["session"];
         }
-        std::ifstream analytics(dir_ / "data" / "analytics.jsonl");
-        run.analytics.assign(std::istreambuf_iterator<char>(analytics),
-                             std::istreambuf_iterator<char>());
+        run.analytics = game.Analytics();
         return run;
+    }
+
+    // How many times the run logged the analytics event `name`.
+    static int Count(const EnemyRun& run, const std::string& name) {
+        int n = 0;
+        for (const nlohmann::json& e : run.analytics)
+            n += e.is_object() && e.value("event", "") == name ? 1 : 0;
+        return n;
     }
 
     // Error lines of the run.
@@ -95,12 +75,10 @@ protected:
         }
         return fewest;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(EnemyRunTest, ACrowdThatBeatsAMeleeGroupRunsOnToTheEnd) {
-    const GameRun run = Play(1, 30, 540);
+    const EnemyRun run = Play(1, 30, 540);
     ASSERT_EQ(run.program.exitCode, 0) << run.program.output.substr(0, 4000);
     EXPECT_NE(run.program.output.find("LevelMaker: building stage asset 1"), std::string::npos);
     // The broken group is named once, and left out; the rest of the stage stands.
@@ -120,15 +98,14 @@ TEST_F(EnemyRunTest, ACrowdThatBeatsAMeleeGroupRunsOnToTheEnd) {
 }
 
 TEST_F(EnemyRunTest, ACrowdThatLosesToAMeleeGroupLosesTheLevel) {
-    const GameRun run = Play(2, 5, 300);
+    const EnemyRun run = Play(2, 5, 300);
     ASSERT_EQ(run.program.exitCode, 0) << run.program.output.substr(0, 4000);
     EXPECT_TRUE(Errors(run.program).empty()) << run.program.output.substr(0, 4000);
     ASSERT_TRUE(run.session.is_object());
     EXPECT_EQ(run.session["IsLevelEnded"], true) << run.session.dump();
     EXPECT_EQ(run.session["IsWin"], false) << run.session.dump();
     EXPECT_EQ(run.session["ReachedEndLevel"], false) << run.session.dump();
-    EXPECT_NE(run.analytics.find(R"("event":"Gameplay_Lose_Stage_2")"), std::string::npos)
-        << run.analytics;
+    EXPECT_GE(Count(run, "Gameplay_Lose_Stage_2"), 1);
 }
 
 TEST_F(EnemyRunTest, ArchersAndTowersShootTheCrowdBeforeItComesClose) {
@@ -138,7 +115,7 @@ TEST_F(EnemyRunTest, ArchersAndTowersShootTheCrowdBeforeItComesClose) {
     };
     for (const Case& c : {Case{3, "archers"}, Case{5, "tower"}}) {
         SCOPED_TRACE(c.enemy);
-        const GameRun run = Play(c.stage, 30, 300);
+        const EnemyRun run = Play(c.stage, 30, 300);
         ASSERT_EQ(run.program.exitCode, 0) << run.program.output.substr(0, 4000);
         EXPECT_TRUE(Errors(run.program).empty()) << run.program.output.substr(0, 4000);
         // Out of reach of the shots, the crowd is whole; short of the enemy's charge, it is not.

@@ -45,24 +45,28 @@ public:
               << unitLevel << R"(,\"IncomeUpgradeLevel\":0,\"CurrentColor\":5}"})";
     }
 
-    // A tap in the middle of the screen at `seconds`: on the main menu, it starts the run.
-    static std::string TapAt(float seconds) {
-        return R"({"time": )" + std::to_string(seconds) +
-               R"(, "type": "down", "fx": 0.5, "fy": 0.4}, {"time": )" +
+    // A tap of 0.1 s at `seconds` on the point (fx, fy) of the screen, in fractions of its width
+    // and height from the top left; by default the middle, where on the main menu it starts the
+    // run.
+    static std::string TapAt(float seconds, float fx = 0.5f, float fy = 0.4f) {
+        return R"({"time": )" + std::to_string(seconds) + R"(, "type": "down", "fx": )" +
+               std::to_string(fx) + R"(, "fy": )" + std::to_string(fy) + R"(}, {"time": )" +
                std::to_string(seconds + 0.1f) + R"(, "type": "up"})";
     }
 
     // Plays `frames` frames of 1/60 s headless on the stages of `assets` (a folder searched before
-    // the game's own), with `events` (the inside of an input script's array) as the input.
+    // the game's own), with `events` (the inside of an input script's array) as the input. A run
+    // still going after `timeLimitSeconds` is stopped.
     ProgramRun Play(const std::filesystem::path& assets, int frames, const std::string& events,
-                    const std::string& extra = "", int seed = 7) const {
+                    const std::string& extra = "", int seed = 7, int timeLimitSeconds = 60) const {
         std::ofstream(dir_ / "input.json") << "[" << events << "]";
         return RunProgram(STICKFOLK_BINARY,
                           "--headless --dt 0.0166667 --seed " + std::to_string(seed) +
                               " --frames " + std::to_string(frames) + " --assets " +
                               assets.string() + " --data-dir " + data().string() +
                               " --input-script " + (dir_ / "input.json").string() + " --trace " +
-                              (dir_ / "trace.jsonl").string() + (extra.empty() ? "" : " ") + extra);
+                              (dir_ / "trace.jsonl").string() + (extra.empty() ? "" : " ") + extra,
+                          timeLimitSeconds);
     }
 
     // Every frame of the trace, in order.

@@ -4,18 +4,13 @@
 // event (analytics) say how far it got.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/app/ProgramRun.h"
+#include "tests/app/GameRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Case {
     int stage;  // tests/fixtures/stairs: 1 the x5 stair, 2 the x10 stair
@@ -24,40 +19,15 @@ struct Case {
     bool chest;
 };
 
-class StairRunTest : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("stickfolk-stairrun-" + std::to_string(::getpid()) +
-                                            "-" + std::to_string(GetParam().stickmen));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        const Case& c = GetParam();
-        // The stage to play and the crowd: one stickman per unit level, and one more.
-        std::ofstream(dir_ / "data" / "prefs.json")
-            << R"({"PlayerProgress": "{\"SaveName\":\"PlayerProgress\",\"UnlockedLevel\":)"
-            << c.stage << R"(,\"TimePlayedPerLevel\":1}",)"
-            << R"("PlayerUpgrades": "{\"SaveName\":\"PlayerUpgrades\",\"UnitUpgradeLevel\":)"
-            << c.stickmen - 1 << R"(,\"IncomeUpgradeLevel\":0,\"CurrentColor\":5}"})";
-        std::ofstream(dir_ / "tap.json") << R"([{"time": 0.5, "type": "down", "fx": 0.5, "fy": 0.4},
-                                                {"time": 0.6, "type": "up"}])";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path dir_;
-};
+class StairRunTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StairRunTest, ThePyramidClimbsAsFarAsItsRowsReachAndTheWinIsReported) {
     const Case& c = GetParam();
+    GameRun game("stairrun-" + std::to_string(c.stickmen));
+    // The stage to play and the crowd: one stickman per unit level, and one more.
+    game.SavePlayer(c.stickmen - 1, c.stage);
     // 14 s: the road, the run-up, the climb (and the chest), the 3 s before the win.
-    const ProgramRun run = RunProgram(
-        STICKFOLK_BINARY, "--headless --seed 7 --dt 0.016667 --frames 840 --assets " +
-                              std::string(STICKFOLK_SOURCE_DIR) +
-                              "/tests/fixtures/stairs --data-dir " + (dir_ / "data").string() +
-                              " --input-script " + (dir_ / "tap.json").string() + " --trace " +
-                              (dir_ / "trace.jsonl").string());
+    const ProgramRun run = game.Play(GameRun::Fixture("stairs"), 840, GameRun::TapAt(0.5f));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("LevelMaker: building stage asset " + std::to_string(c.stage)),
               std::string::npos)
@@ -65,9 +35,7 @@ TEST_P(StairRunTest, ThePyramidClimbsAsFarAsItsRowsReachAndTheWinIsReported) {
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
 
     nlohmann::json last;
-    std::ifstream trace(dir_ / "trace.jsonl");
-    for (std::string line; std::getline(trace, line);) {
-        const nlohmann::json frame = nlohmann::json::parse(line, nullptr, false);
+    for (const nlohmann::json& frame : game.Trace()) {
         if (frame.is_object() && frame.contains("session")) last = frame;
     }
     ASSERT_TRUE(last.contains("session")) << "no frame of the trace holds the session";
@@ -81,9 +49,7 @@ TEST_P(StairRunTest, ThePyramidClimbsAsFarAsItsRowsReachAndTheWinIsReported) {
         << "the stickmen taken, not the clones: " << session.dump();
 
     int wins = 0;
-    std::ifstream analytics(dir_ / "data" / "analytics.jsonl");
-    for (std::string line; std::getline(analytics, line);) {
-        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+    for (const nlohmann::json& event : game.Analytics()) {
         if (!event.is_object() || event["event"] != "Gameplay_Win_Stage_" + std::to_string(c.stage))
             continue;
         ++wins;

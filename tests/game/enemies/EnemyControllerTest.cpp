@@ -173,7 +173,7 @@ TEST_F(EnemyRecordTest, ExportWritesWhereTheEnemyIsNowAndWhatItHolds) {
     enemy->ExportData(id, data);
     EnemyController::EnemyData written;
     ASSERT_TRUE(Json::FromJson(data, written)) << data;
-    enemies::ExpectNear(written.Postion, {-2.0f, 0.0f, 95.5f});
+    ExpectNear(written.Postion, {-2.0f, 0.0f, 95.5f});
     const Quaternion turned = Math::Euler(0.0f, 90.0f, 0.0f);
     EXPECT_NEAR(std::abs(glm::dot(written.Rotation, turned)), 1.0f, 1e-5f);
     EXPECT_EQ(written.NumberOfStickman, 25);

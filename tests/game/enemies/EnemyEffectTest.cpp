@@ -44,13 +44,13 @@ TEST(EnemyEffectTest, TheAuraFollowsTheGroupAndOutlivesItGrowingAndFading) {
     EXPECT_FALSE(enemy->gameObject()->activeSelf());
     EXPECT_EQ(aura->transform()->parent(), nullptr) << "it stays where the group stood";
     EXPECT_TRUE(aura->activeInHierarchy());
-    enemies::ExpectNear(aura->transform()->position(), {0.0f, 0.0f, 20.0f});
+    ExpectNear(aura->transform()->position(), {0.0f, 0.0f, 20.0f});
     h.Step(10);  // 0.17 s: on its way
     EXPECT_GT(sprite->transform()->localScale().x, spriteScale.x);
     EXPECT_LT(sprite->DrawnColor("_Color").a, 0.3f);
     EXPECT_GT(sprite->DrawnColor("_Color").a, 0.0f);
     h.Step(10);
-    enemies::ExpectNear(sprite->transform()->localScale(), spriteScale * 1.5f);
+    ExpectNear(sprite->transform()->localScale(), spriteScale * 1.5f);
     for (int slot = 0; slot < sprite->materialCount(); ++slot)
         EXPECT_EQ(sprite->DrawnColor("_Color", slot).a, 0.0f) << slot;
     EXPECT_FALSE(aura->activeSelf()) << "faded out, it is drawn no more";

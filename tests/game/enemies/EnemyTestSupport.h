@@ -20,17 +20,12 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "tests/game/PlainRoad.h"
+#include "tests/game/crowd/CrowdTestSupport.h"
 #include "tests/game/session/PlaySceneTestBase.h"
 
 namespace enemies {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-inline void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 inline std::string EnemyRecord(float z, int stickmen, int arrows = 3, float timePerAttack = 1.0f,
                                float x = 0.0f) {
@@ -71,17 +66,7 @@ protected:
     EnemyPlaySceneTest() : h(PlainRoadOptions()) {}
 
     // Opens the scene; the crowd grows to `members`, all of them standing there.
-    CharacterController* Open(int members) {
-        h.LoadScene(PlaySceneController::GAMEPLAY_SCENE);
-        PlaySceneController* session = PlaySceneController::Instance();
-        EXPECT_NE(session, nullptr);
-        if (session == nullptr) return nullptr;
-        CharacterController* crowd = session->GetCharacterController();
-        h.Step(10, kFrame);
-        crowd->UpdateStickmanNumber(members - crowd->GetNumberOfStickman(), true);
-        h.Step(30, kFrame);
-        return crowd;
-    }
+    CharacterController* Open(int members) { return OpenWithCrowd(h, members, kFrame); }
     void Tap() {
         Input::InjectPointerDown(0, {540.0f, 500.0f});
         h.Step(2, kFrame);

@@ -58,7 +58,7 @@ TEST_F(JumpPadTest, PadsLieAcrossTheRowCentredOnItsOriginOnTheRoad) {
             R"({"Postion":{"x":1.5,"y":4.0,"z":66.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},"NumberOfPads":)" +
                 std::to_string(c.pads) + "}");
         ASSERT_NE(row, nullptr);
-        pads::ExpectNear(row->transform()->position(), {1.5f, 0.0f, 66.0f});
+        ExpectNear(row->transform()->position(), {1.5f, 0.0f, 66.0f});
         EXPECT_EQ(row->_numberOfPad, c.pads);
         EXPECT_EQ(row->_pads.size(), static_cast<size_t>(c.pads));
         const std::vector<float> xs = ActivePadsX(*row);
@@ -204,7 +204,7 @@ TEST_F(JumpPadTest, BadRecordsAreLoggedWithTheFieldAndFallBackWithoutACrash) {
         }
         EXPECT_EQ(errors, 1);
         EXPECT_EQ(static_cast<int>(ActivePadsX(*row).size()), c.pads);
-        pads::ExpectNear(row->transform()->position(), c.position);
+        ExpectNear(row->transform()->position(), c.position);
         const Quaternion q = row->transform()->rotation();
         EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
         h.Step(2, kFrame);

@@ -25,6 +25,7 @@
 #include "platform/core/Transform.h"
 #include "platform/gameplay/SplineFollower.h"
 #include "platform/input/Input.h"
+#include "tests/game/crowd/CrowdTestSupport.h"
 #include "tests/game/session/PlaySceneTestBase.h"
 
 namespace pads {
@@ -32,12 +33,6 @@ namespace pads {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-inline void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 inline std::string Number(float v) {
     return Json::ToJson(v);
@@ -164,14 +159,7 @@ protected:
 
     // Opens the scene; the crowd grows to `members` and its stickmen all stand there.
     CharacterController* Open(int members) {
-        h.LoadScene(PlaySceneController::GAMEPLAY_SCENE);
-        PlaySceneController* session = PlaySceneController::Instance();
-        EXPECT_NE(session, nullptr);
-        if (session == nullptr) return nullptr;
-        CharacterController* crowd = session->GetCharacterController();
-        h.Step(10, kFrame);
-        crowd->UpdateStickmanNumber(members - crowd->GetNumberOfStickman(), true);
-        h.Step(30, kFrame);
+        CharacterController* crowd = OpenWithCrowd(h, members, kFrame);
         AudioMixer::log().Clear();
         return crowd;
     }

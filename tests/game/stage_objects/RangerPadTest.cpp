@@ -50,10 +50,9 @@ TEST_F(RangerPadTest, TheZoneTheEndPartAndTheCratesFollowTheRecord) {
         EXPECT_EQ(pad->gameObject()->layer(), GameConstants::Range_PAD_LAYER);
         ASSERT_EQ(pad->_collider.Get(), pad->GetComponent<BoxCollider>());
         EXPECT_TRUE(pad->_collider->isTrigger());
-        pads::ExpectNear(pad->_collider->center(), {0.0f, 0.0f, c.distance * 0.5f});
-        pads::ExpectNear(pad->_collider->size(), {15.0f, 15.0f, c.distance});
-        pads::ExpectNear(pad->_rangerEndPart->transform()->position(),
-                         {0.0f, 0.0f, 100.0f + c.distance});
+        ExpectNear(pad->_collider->center(), {0.0f, 0.0f, c.distance * 0.5f});
+        ExpectNear(pad->_collider->size(), {15.0f, 15.0f, c.distance});
+        ExpectNear(pad->_rangerEndPart->transform()->position(), {0.0f, 0.0f, 100.0f + c.distance});
         for (const auto& [box, hp] :
              {std::pair{pad->_leftWoodenBox, c.left}, std::pair{pad->_rightWoodenBox, c.right}}) {
             EXPECT_EQ(box->activeSelf(), hp > 0) << hp;
@@ -72,7 +71,7 @@ TEST_F(RangerPadTest, TheZoneTheEndPartAndTheCratesFollowTheRecord) {
         R"({"Postion":{"x":5.0,"y":0.0,"z":8.0},"Rotation":{"x":0.0,"y":0.7071068,"z":0.0,"w":0.7071068},"BoxesDistance":30.0,"LeftBoxHP":1,"RightBoxHP":6})";
     RangerPad* pad = MakePad<RangerPad>("RangerPad", turned);
     ASSERT_NE(pad, nullptr);
-    pads::ExpectNear(pad->_rangerEndPart->transform()->position(), {35.0f, 0.0f, 8.0f}, 1e-3f);
+    ExpectNear(pad->_rangerEndPart->transform()->position(), {35.0f, 0.0f, 8.0f}, 1e-3f);
     std::string id, data;
     pad->ExportData(id, data);
     EXPECT_EQ(id, "RangerPad");
