@@ -37,6 +37,7 @@
 #include "game/crowd/CrowdTemplates.h"
 #include "game/crowd/StickmanGroupVisual.h"
 #include "game/enemies/EnemyController.h"
+#include "game/level/StageObjectLimits.h"
 #include "game/session/GameConstants.h"
 #include "game/session/GameScenes.h"
 #include "game/stage_objects/StageObjectTemplates.h"
@@ -118,7 +119,10 @@ void BM_Fight(benchmark::State& state) {
 
         GameObject* original = Resources::Load("LevelObjects/MeleeEnemy");
         auto* enemy = Object::Instantiate(original)->GetComponent<EnemyController>();
-        enemy->ImportData(Record(kEnemyZ, count));
+        // A stage's record holds a group to what fits on the road; the benchmark's wide ground
+        // takes the whole thousand, given before the group sets itself up.
+        enemy->ImportData(Record(kEnemyZ, std::min(count, StageObjectLimits::kMaxEnemyStickmen)));
+        enemy->_numberOfStickman = count;
         h.Step(50, kStep);  // both stand and settle
         crowd->StartGroupMoving();
         if (!h.RunUntil(
