@@ -106,7 +106,6 @@ void PhysicsWorld::FindCandidates(const PhysicsSettings& settings) {
     candidates_.swap(lastCandidates_);  // see KeepContacts
     paired_.swap(lastPaired_);
     candidates_.clear();
-    indicesMoved_ = false;
     if (!ReusePairs(settings)) FindPairs(settings);
 }
 
@@ -121,7 +120,6 @@ void PhysicsWorld::FindPairs(const PhysicsSettings& settings) {
     // A little more than the typical extent: a typical collider covers one or two cells a side
     // and shares them with few others.
     pairGrid_.Build(fat_.data(), n, kCellFactor * (typicalExtent_ + 2.0f * skin_));
-    gridFat_ = {};
     cachedPairs_.clear();
     uint64_t tests = 0;
     pairGrid_.ForEachPair([&](uint32_t i, uint32_t j) {
@@ -139,83 +137,6 @@ void PhysicsWorld::FindPairs(const PhysicsSettings& settings) {
     cachedGeneration_ = buildGeneration_;
     std::copy(std::begin(settings.collides), std::end(settings.collides), cachedCollides_);
     pairsCached_ = true;
-    removedColliders_.clear();
-    removedBodies_.clear();
-    addedColliders_ = addedBodies_ = 0;
-    cachedBodyCount_ = static_cast<uint32_t>(bodies_.size());
-    gridToDense_.clear();
-}
-
-namespace {
-
-constexpr uint32_t kGone = 0xFFFFFFFFu;
-
-// Where each entry of an array of `count` went after swap-removing `removed` in order (the last
-// entry moves into the freed one): kGone for those removed.
-std::vector<uint32_t> Survivors(uint32_t count, const std::vector<uint32_t>& removed) {
-    std::vector<uint32_t> oldAt(count);  // today's index -> the entry's index then
-    for (uint32_t k = 0; k < count; ++k)
-        oldAt[k] = k;
-    for (const uint32_t freed : removed) {
-        oldAt[freed] = oldAt.back();
-        oldAt.pop_back();
-    }
-    std::vector<uint32_t> now(count, kGone);
-    for (uint32_t k = 0; k < oldAt.size(); ++k)
-        now[oldAt[k]] = k;
-    return now;
-}
-
-}  // namespace
-
-// Colliders leave a fight by the hundred, a few every step. Their pairs go; the pairs of those
-// left stay exactly what they were, under the indices the removals moved them to.
-bool PhysicsWorld::ApplyRemovals() {
-    if (removedColliders_.empty() && removedBodies_.empty()) return true;
-    indicesMoved_ = true;
-    const auto cached = static_cast<uint32_t>(cachedInfo_.size());
-    // Past a quarter of the colliders the search is as cheap as the patching.
-    if (addedColliders_ != 0 || addedBodies_ != 0 || removedColliders_.size() > cached / 4 ||
-        removedBodies_.size() > cachedBodyCount_)
-        return false;
-    const std::vector<uint32_t> collider = Survivors(cached, removedColliders_);
-    const std::vector<uint32_t> body = Survivors(cachedBodyCount_, removedBodies_);
-    const auto bodiesNow = static_cast<uint32_t>(cachedBodyCount_ - removedBodies_.size());
-    const auto collidersNow = static_cast<uint32_t>(cached - removedColliders_.size());
-    std::vector<Aabb> fat(collidersNow);
-    std::vector<PairInfo> info(collidersNow);
-    std::vector<uint32_t> generation(collidersNow);
-    for (uint32_t k = 0; k < cached; ++k) {
-        const uint32_t now = collider[k];
-        if (now == kGone) continue;
-        fat[now] = fat_[k];
-        info[now] = cachedInfo_[k];
-        const uint32_t b = cachedInfo_[k].body;
-        // A collider whose body went differs from today's and drops the cache below.
-        info[now].body = b == cachedBodyCount_ ? bodiesNow : body[b] == kGone ? kGone : body[b];
-        generation[now] = cachedGeneration_[k];
-    }
-    size_t kept = 0;
-    for (const uint64_t pair : cachedPairs_) {
-        const uint32_t i = collider[pair >> 32], j = collider[static_cast<uint32_t>(pair)];
-        if (i == kGone || j == kGone) continue;
-        cachedPairs_[kept++] = uint64_t{i} << 32 | j;
-    }
-    cachedPairs_.resize(kept);
-    if (gridToDense_.empty()) {
-        gridToDense_ = collider;
-        gridFat_ = std::move(fat_);  // the same storage: the grid still reads it
-    } else {
-        for (uint32_t& k : gridToDense_)
-            k = k == kGone ? kGone : collider[k];
-    }
-    fat_ = std::move(fat);
-    cachedInfo_ = std::move(info);
-    cachedGeneration_ = std::move(generation);
-    cachedBodyCount_ = bodiesNow;
-    removedColliders_.clear();
-    removedBodies_.clear();
-    return true;
 }
 
 namespace {
@@ -241,13 +162,12 @@ Aabb Shifted(const Aabb& box, const Vector3& by) {
 // pair of one that stays and one that moves, and any pair of a loose one, is looked up in the
 // grid of the fat boxes. Once the loose ones have cost as much as a fresh search, or too many
 // are loose, or the colliders, their bodies, layers or kinds or the layer matrix changed, the
-// pairs are found anew; colliders and bodies removed since only take their pairs with them
-// (ApplyRemovals). The candidates are exactly those a fresh search would find, so the
+// pairs are found anew. The candidates are exactly those a fresh search would find, so the
 // simulation does not depend on the cache.
 bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
     const auto n = static_cast<uint32_t>(colliders_.size());
     stats_.pairsReused = false;
-    if (!reusePairs_ || !pairsCached_ || !ApplyRemovals() || cachedInfo_.size() != n) return false;
+    if (!reusePairs_ || !pairsCached_ || cachedInfo_.size() != n) return false;
     // Loose colliders cost look-ups every step. Once they have cost as much as finding the
     // pairs anew would, the pairs are found anew (and never with too many loose, below).
     if (looseCost_ > searchCost_) return false;
@@ -333,7 +253,6 @@ bool PhysicsWorld::ReusePairs(const PhysicsSettings& settings) {
     // The grid holds the fat boxes where they were: a box that moved is looked for where it was.
     auto lookUp = [&](uint32_t k, const Vector3& back, uint8_t placing) {
         pairGrid_.QueryBox(Shifted(boxes_[k], back), [&](uint32_t i) {
-            if (!gridToDense_.empty() && (i = gridToDense_[i]) == kGone) return;
             if (placing_[i] == placing) consider(k, i);
         });
     };

@@ -105,7 +105,7 @@ void PhysicsWorld::BuildContacts() {
 // What it writes is what BuildContacts would, so the simulation does not depend on it. The
 // last step must have had no trigger pairs: those are judged after the solve.
 bool PhysicsWorld::KeepContacts() {
-    if (!keepable_ || !stats_.pairsReused || indicesMoved_) return false;
+    if (!keepable_ || !stats_.pairsReused) return false;
     // The pairs come in the order the cache keeps them, give or take a few that came or went
     // (mostly pairs whose boxes just touch, too far apart to be contacts). Walking both steps'
     // lists side by side, the last step's contacts must all come again, in the same order, and

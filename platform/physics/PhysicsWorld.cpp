@@ -30,7 +30,6 @@ void PhysicsWorld::AddBody(Rigidbody* body) {
     if (body->index_.valid()) return;
     body->index_.value = static_cast<uint32_t>(bodies_.size());
     bodies_.push_back({body});
-    if (pairsCached_) ++addedBodies_;
     // Colliders at or below the body may belong to it now.
     for (Collider* c : body->gameObject()->GetComponentsInChildren<Collider>(true))
         c->link_.dirty = true;
@@ -39,7 +38,6 @@ void PhysicsWorld::AddBody(Rigidbody* body) {
 void PhysicsWorld::RemoveBody(Rigidbody* body) {
     if (!body->index_.valid()) return;
     const uint32_t i = body->index_.value;
-    if (pairsCached_) removedBodies_.push_back(i);
     bodies_[i] = bodies_.back();
     bodies_[i].rigidbody->index_.value = i;
     bodies_.pop_back();
@@ -67,7 +65,6 @@ void PhysicsWorld::AddCollider(Collider* collider) {
     collider->index_.value = dense;
     collider->link_.dirty = true;
     colliders_.push_back({collider, slot, 0.0f, WorldShape{}});
-    if (pairsCached_) ++addedColliders_;
     slotDense_[slot] = dense;
     slotRememberedCount_[slot] = 0;
     pendingQuery_.push_back(uint64_t{slot} << 32 | slotGeneration_[slot]);
@@ -83,7 +80,6 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
     slotDense_[slot] = WorldIndex::kNone;
     slotRememberedCount_[slot] = 0;
     freeSlots_.push_back(slot);
-    if (pairsCached_) removedColliders_.push_back(dense);
     colliders_[dense] = colliders_.back();
     colliders_[dense].collider->index_.value = dense;
     slotDense_[colliders_[dense].slot] = dense;

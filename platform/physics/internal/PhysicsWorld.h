@@ -295,23 +295,6 @@ private:
     uint32_t cachedCollides_[32] = {};
     bool pairsCached_ = false;
     bool reusePairs_ = true;
-    // What changed in the dense arrays since the pairs were cached: the dense index each removal
-    // freed (the last entry moved into it), in order, and how many were added. Removals keep the
-    // cache (the pairs of the colliders left are still the pairs); anything added does not.
-    std::vector<uint32_t> removedColliders_, removedBodies_;
-    uint32_t addedColliders_ = 0, addedBodies_ = 0;
-    uint32_t cachedBodyCount_ = 0;
-    // The cached pairs' grid holds dense indices of when it was built: this maps them to today's
-    // (kNone for a collider gone). Empty while nothing was removed.
-    std::vector<uint32_t> gridToDense_;
-    // The fat boxes the grid was built over, in the indices of then (the grid reads them where
-    // they lie): kept aside once removals move fat_'s own.
-    std::vector<Aabb> gridFat_;
-    // This step's pairs came from a cache whose indices removals moved: the last step's
-    // contacts, which name the old indices, cannot be kept.
-    bool indicesMoved_ = false;
-    // Brings the cache's indices up to the removals since; false when it cannot be kept.
-    bool ApplyRemovals();
     LanesForm lanes_ = BestLanesForm();
     std::vector<uint8_t> placing_;
     uint64_t searchCost_ = 0, looseCost_ = 0;    // in box tests, see ReusePairs
