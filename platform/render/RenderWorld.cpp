@@ -32,10 +32,11 @@ public:
         const auto i = static_cast<size_t>(slot.index);
         assert(i < items_.size() && slots_[i] == &slot);
         if (keepOrder_) {
-            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
-            slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(i));
-            for (size_t k = i; k < slots_.size(); ++k)
-                slots_[k]->index = static_cast<int>(k);
+            // A hole, closed up when the list is next read: effects come and go by the dozen a
+            // frame, and closing each up at once would move the whole list every time.
+            items_[i] = nullptr;
+            slots_[i] = nullptr;
+            ++holes_;
         } else {
             items_[i] = items_.back();
             slots_[i] = slots_.back();
@@ -45,11 +46,30 @@ public:
         }
         slot.index = -1;
     }
-    std::span<T* const> items() const { return items_; }
+    std::span<T* const> items() const {
+        if (holes_ > 0) CloseHoles();
+        return items_;
+    }
 
 private:
-    std::vector<T*> items_;
-    std::vector<ServiceSlot*> slots_;  // the registered components' own slots, kept current
+    void CloseHoles() const {
+        size_t kept = 0;
+        for (size_t k = 0; k < items_.size(); ++k) {
+            if (items_[k] == nullptr) continue;
+            items_[kept] = items_[k];
+            slots_[kept] = slots_[k];
+            slots_[kept]->index = static_cast<int>(kept);
+            ++kept;
+        }
+        items_.resize(kept);
+        slots_.resize(kept);
+        holes_ = 0;
+    }
+
+    // Read through items(), which closes the holes Remove leaves in an ordered list.
+    mutable std::vector<T*> items_;
+    mutable std::vector<ServiceSlot*> slots_;  // the registered components' own slots, kept current
+    mutable size_t holes_ = 0;
     bool keepOrder_;
 };
 
