@@ -1,5 +1,6 @@
 #include "game/crowd/CrowdTemplates.h"
 
+#include "game/art/Label.h"
 #include "game/crowd/ArrowController.h"
 #include "game/crowd/EffectParticleColorSetter.h"
 #include "game/crowd/SingleStickmanController.h"
@@ -165,11 +166,8 @@ void AddNumberIndicator(GameObject& crowd, float height) {
     indicatorObject->SetActive(false);
     indicatorObject->transform()->SetParent(crowd.transform(), false);
     indicatorObject->transform()->SetLocalPosition({0.0f, height, 0.0f});
-    auto* text = indicatorObject->AddComponent<TextMesh>();
-    text->SetAnchor(TextAnchor::MiddleCenter);
-    text->SetAlignment(TextAlignment::Center);
-    text->SetCharacterSize(0.1f);
-    text->SetFontSize(60);
+    TextMesh* text =
+        Label::Add(*indicatorObject, {.fontSize = 60, .characterSize = 0.1f, .bold = false});
     auto* indicator = indicatorObject->AddComponent<StickmanNumberIndicator>();
     indicator->_stickmanNumberText = text;
     indicatorObject->SetActive(true);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "game/art/Label.h"
 #include "game/art/MeshBuilder.h"
 #include "game/art/Toon.h"
 #include "game/crowd/StickmanMeshAnimator.h"
@@ -676,13 +677,8 @@ void AddBloodPoolModel(GameObject& root) {
 
 void AddNumberEffectModel(GameObject& root) {
     // About a unit tall: easy to read from the game camera some ten units away.
-    auto* text = Child(root, "Text")->AddComponent<TextMesh>("+1");
-    text->SetFontSize(64);
-    text->SetCharacterSize(0.15f);
-    text->SetFontStyle(FontStyle::Bold);
-    text->SetColor(Color(1.0f, 0.93f, 0.25f));
-    text->SetAnchor(TextAnchor::MiddleCenter);
-    text->SetAlignment(TextAlignment::Center);
+    Label::Add(*Child(root, "Text"),
+               {.fontSize = 64, .characterSize = 0.15f, .color = Color(1.0f, 0.93f, 0.25f)}, "+1");
 }
 
 }  // namespace StickmanArt

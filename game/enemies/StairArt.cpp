@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "game/art/Label.h"
 #include "game/art/MeshBuilder.h"
 #include "game/art/Toon.h"
 #include "platform/core/BootService.h"
@@ -181,14 +182,7 @@ TextMesh* AddStepLabel(GameObject& step, const Vector3& size) {
         {0.0f, size.y + kLabelLift, -size.z * 0.5f + size.z * kLabelInset * 0.5f});
     // Lying on the tread, its top away from the climbing camera.
     label->transform()->SetLocalRotation(Math::LookRotation(-Math::kUp, Math::kForward));
-    auto* text = label->AddComponent<TextMesh>();
-    text->SetAnchor(TextAnchor::MiddleCenter);
-    text->SetAlignment(TextAlignment::Center);
-    text->SetFontStyle(FontStyle::Bold);
-    text->SetFontSize(kLabelFontSize);
-    text->SetCharacterSize(kLabelCharacterSize);
-    text->SetColor(Color::white());
-    return text;
+    return Label::Add(*label, {.fontSize = kLabelFontSize, .characterSize = kLabelCharacterSize});
 }
 
 GameObject* AddConfetti(GameObject& parent, const char* name) {

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "game/art/Label.h"
 #include "game/art/MeshBuilder.h"
 #include "game/art/Toon.h"
 #include "game/stage_objects/GateVisualController.h"
@@ -123,13 +124,8 @@ GameObject* BuildGate() {
 
     GameObject* label = Part(visualObject, "ValueText");
     label->transform()->SetLocalPosition({0.0f, kLabelHeight, kLabelOffset});
-    auto* text = label->AddComponent<TextMesh>();
-    text->SetAnchor(TextAnchor::MiddleCenter);
-    text->SetAlignment(TextAlignment::Center);
-    text->SetFontStyle(FontStyle::Bold);
-    text->SetFontSize(kLabelFontSize);
-    text->SetCharacterSize(kLabelCharacterSize);
-    text->SetColor(Color::white());
+    TextMesh* text =
+        Label::Add(*label, {.fontSize = kLabelFontSize, .characterSize = kLabelCharacterSize});
 
     // The template stands as a doubling gate of the default width.
     visual->SetGateSize(gate->GetGateSize());

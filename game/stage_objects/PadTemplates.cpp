@@ -1,3 +1,4 @@
+#include "game/art/Label.h"
 #include "game/session/GameConstants.h"
 #include "game/stage_objects/JumpPad.h"
 #include "game/stage_objects/PadArt.h"
@@ -69,12 +70,8 @@ GameObject* BuildCrate(GameObject& endPart, const char* name, float x) {
     GameObject* label = Child(*crate, "HPText");
     label->transform()->SetLocalPosition({0.0f, size.y + PadArt::SIGN_LIFT, 0.0f});
     PadArt::AddCrateSign(*label);
-    auto* text = label->AddComponent<TextMesh>();
-    text->SetAnchor(TextAnchor::MiddleCenter);
-    text->SetAlignment(TextAlignment::Center);
-    text->SetCharacterSize(kHPTextSize);
-    text->SetFontSize(kHPTextFontSize);
-    text->SetFontStyle(FontStyle::Bold);
+    TextMesh* text =
+        Label::Add(*label, {.fontSize = kHPTextFontSize, .characterSize = kHPTextSize});
 
     auto* box = crate->AddComponent<WoodenBox>();
     box->_model = model;
