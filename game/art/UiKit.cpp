@@ -1,0 +1,198 @@
+#include "game/art/UiKit.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace UiKit {
+
+namespace {
+
+// Sinks a button's face onto its base while a finger holds it.
+class ButtonPressLook : public Component {
+public:
+    Ref<Button> button;
+    Ref<RectTransform> face;
+    Vector2 rest{0.0f};
+    float depth = 0.0f;
+
+    void Update() override {
+        const Button* b = button.Get();
+        RectTransform* f = face.Get();
+        if (b == nullptr || f == nullptr) return;
+        const bool down = b->isPressed() && b->IsInteractable();
+        f->SetAnchoredPosition(rest - Vector2(0.0f, down ? depth * 0.6f : 0.0f));
+    }
+};
+
+GameObject* UiObject(GameObject* parent, const std::string& name, RectTransform** rect) {
+    GameObject* go = GameObject::Create(name);
+    go->SetLayer(LayerMask::NameToLayer("UI"));
+    *rect = go->AddComponent<RectTransform>();
+    if (parent != nullptr) go->transform()->SetParent(parent->transform(), false);
+    return go;
+}
+
+}  // namespace
+
+std::string SpriteOf(Icon icon) {
+    switch (icon) {
+        case Icon::Coin: return "UI/Icon/Coin";
+        case Icon::Unit: return "UI/Icon/Unit";
+        case Icon::Income: return "UI/Icon/Income";
+        case Icon::Settings: return "UI/Icon/Settings";
+        case Icon::Palette: return "UI/Icon/Palette";
+        case Icon::Hand: return "UI/Icon/Hand";
+        case Icon::Ad: return "UI/Icon/Ad";
+        case Icon::Lock: return "UI/Icon/Lock";
+        case Icon::Star: return "UI/Icon/Star";
+        case Icon::Next: return "UI/Icon/Next";
+        case Icon::Replay: return "UI/Icon/Replay";
+        case Icon::Glow: return "UI/Icon/Glow";
+    }
+    return "";
+}
+
+TextStyle Title(int fontSize) {
+    TextStyle style;
+    style.fontSize = fontSize;
+    style.outlineWidth = 8.0f;
+    style.shadowOffset = {0.0f, -10.0f};
+    return style;
+}
+
+TextStyle Body(int fontSize) {
+    TextStyle style;
+    style.fontSize = fontSize;
+    return style;
+}
+
+TextStyle Plain(int fontSize, Color color) {
+    TextStyle style;
+    style.fontSize = fontSize;
+    style.color = color;
+    style.outlineWidth = 0.0f;
+    style.shadowOffset = Vector2(0.0f);
+    return style;
+}
+
+ButtonStyle GreenButton() {
+    return {Colors::Green, Colors::GreenBase};
+}
+ButtonStyle BlueButton() {
+    return {Colors::Blue, Colors::BlueBase};
+}
+ButtonStyle OrangeButton() {
+    return {Colors::Orange, Colors::OrangeBase};
+}
+ButtonStyle PurpleButton() {
+    return {Colors::Purple, Colors::PurpleBase};
+}
+ButtonStyle GreyButton() {
+    return {Colors::Grey, Colors::GreyBase};
+}
+
+Canvas* AddScreenCanvas(GameObject* parent, const std::string& name, int sortingOrder) {
+    RectTransform* rect = nullptr;
+    GameObject* go = UiObject(parent, name, &rect);
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    auto* scaler = go->AddComponent<CanvasScaler>();
+    scaler->SetReferenceResolution({1080.0f, 1920.0f});
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+    return canvas;
+}
+
+GameObject* Node(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size,
+                 Vector2 offset) {
+    RectTransform* rect = nullptr;
+    GameObject* go = UiObject(parent, name, &rect);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(offset);
+    return go;
+}
+
+GameObject* Fill(GameObject* parent, const std::string& name, Vector2 insetMin, Vector2 insetMax) {
+    RectTransform* rect = nullptr;
+    GameObject* go = UiObject(parent, name, &rect);
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetOffsetMin(insetMin);
+    rect->SetOffsetMax(-insetMax);
+    return go;
+}
+
+Image* AddPanel(GameObject* go, Color color, float /*cornerRadius*/) {
+    return AddImage(go, "UI/Panel", color);
+}
+
+Image* AddImage(GameObject* go, const std::string& sprite, Color color) {
+    auto* image = go->AddComponent<Image>();
+    image->SetSprite(sprite);
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+Text* AddText(GameObject* go, std::string text, const TextStyle& style) {
+    auto* label = go->AddComponent<Text>();
+    label->SetText(std::move(text));
+    label->SetFontSize(style.fontSize);
+    label->SetColor(style.color);
+    label->SetAlignment(style.alignment);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+Text* AddLabel(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size,
+               Vector2 offset, std::string text, const TextStyle& style) {
+    return AddText(Node(parent, name, anchor, size, offset), std::move(text), style);
+}
+
+Image* AddIcon(GameObject* parent, const std::string& name, Icon icon, float size, Vector2 anchor,
+               Vector2 offset, Color tint) {
+    return AddImage(Node(parent, name, anchor, Vector2(size), offset), SpriteOf(icon), tint);
+}
+
+ButtonParts AddButton(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size,
+                      Vector2 offset, const ButtonStyle& style, std::string caption,
+                      int captionSize) {
+    ButtonParts parts;
+    parts.root = Node(parent, name, anchor, size, offset);
+    // The hit area: the whole button, clear.
+    Image* hit = AddImage(parts.root, "", Color::clear());
+    hit->SetRaycastTarget(true);
+    parts.button = parts.root->AddComponent<Button>();
+    parts.button->SetTargetGraphic(hit);
+
+    GameObject* base = Fill(parts.root, "Base");
+    parts.baseImage = AddPanel(base, style.base, style.cornerRadius);
+    parts.face = Fill(parts.root, "Face", {0.0f, style.depth}, Vector2(0.0f));
+    parts.faceImage = AddPanel(parts.face, style.face, style.cornerRadius);
+    if (!caption.empty()) {
+        parts.caption =
+            AddText(Fill(parts.face, "Caption", {24.0f, 8.0f}, {24.0f, 8.0f}), std::move(caption),
+                    Body(captionSize));
+    }
+    auto* look = parts.root->AddComponent<ButtonPressLook>();
+    look->button = parts.button;
+    look->face = parts.face->GetComponent<RectTransform>();
+    look->rest = look->face.Get()->anchoredPosition();
+    look->depth = style.depth;
+    return parts;
+}
+
+void SetButtonStyle(const ButtonParts& parts, const ButtonStyle& style) {
+    parts.faceImage->SetColor(style.face);
+    parts.baseImage->SetColor(style.base);
+}
+
+}  // namespace UiKit
