@@ -1,6 +1,7 @@
 #include "utils/MathUtils.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/Random.h"
 
@@ -35,4 +36,22 @@ std::vector<Vector3> MathUtils::FormationPositions(size_t count, float distance)
         }
     }
     return positions;
+}
+
+std::string MathUtils::GetConvertedNumberToString(float value) {
+    if (!std::isfinite(value)) return "0";
+    const double v = value;
+    // Rounded half away from zero to `decimals` places, printed with exactly that many.
+    auto format = [](double x, int decimals, const char* suffix) {
+        const double scale = std::pow(10.0, decimals);
+        double rounded = std::round(x * scale) / scale;
+        if (rounded == 0.0) rounded = 0.0;  // no "-0"
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f%s", decimals, rounded, suffix);
+        return std::string(text);
+    };
+    if (v < 1000.0) return format(v, 0, "");
+    if (v < 10000.0) return format(v / 1000.0, 2, "k");
+    if (v < 100000.0) return format(v / 1000.0, 1, "k");
+    return format(v / 1000.0, 0, "k");
 }

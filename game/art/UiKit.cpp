@@ -43,18 +43,30 @@ GameObject* UiObject(GameObject* parent, const std::string& name, RectTransform*
 
 std::string SpriteOf(Icon icon) {
     switch (icon) {
-        case Icon::Coin: return "UI/Icon/Coin";
-        case Icon::Unit: return "UI/Icon/Unit";
-        case Icon::Income: return "UI/Icon/Income";
-        case Icon::Settings: return "UI/Icon/Settings";
-        case Icon::Palette: return "UI/Icon/Palette";
-        case Icon::Hand: return "UI/Icon/Hand";
-        case Icon::Ad: return "UI/Icon/Ad";
-        case Icon::Lock: return "UI/Icon/Lock";
-        case Icon::Star: return "UI/Icon/Star";
-        case Icon::Next: return "UI/Icon/Next";
-        case Icon::Replay: return "UI/Icon/Replay";
-        case Icon::Glow: return "UI/Icon/Glow";
+        case Icon::Coin:
+            return "UI/Icon/Coin";
+        case Icon::Unit:
+            return "UI/Icon/Unit";
+        case Icon::Income:
+            return "UI/Icon/Income";
+        case Icon::Settings:
+            return "UI/Icon/Settings";
+        case Icon::Palette:
+            return "UI/Icon/Palette";
+        case Icon::Hand:
+            return "UI/Icon/Hand";
+        case Icon::Ad:
+            return "UI/Icon/Ad";
+        case Icon::Lock:
+            return "UI/Icon/Lock";
+        case Icon::Star:
+            return "UI/Icon/Star";
+        case Icon::Next:
+            return "UI/Icon/Next";
+        case Icon::Replay:
+            return "UI/Icon/Replay";
+        case Icon::Glow:
+            return "UI/Icon/Glow";
     }
     return "";
 }
@@ -178,9 +190,8 @@ ButtonParts AddButton(GameObject* parent, const std::string& name, Vector2 ancho
     parts.face = Fill(parts.root, "Face", {0.0f, style.depth}, Vector2(0.0f));
     parts.faceImage = AddPanel(parts.face, style.face, style.cornerRadius);
     if (!caption.empty()) {
-        parts.caption =
-            AddText(Fill(parts.face, "Caption", {24.0f, 8.0f}, {24.0f, 8.0f}), std::move(caption),
-                    Body(captionSize));
+        parts.caption = AddText(Fill(parts.face, "Caption", {24.0f, 8.0f}, {24.0f, 8.0f}),
+                                std::move(caption), Body(captionSize));
     }
     auto* look = parts.root->AddComponent<ButtonPressLook>();
     look->button = parts.button;

@@ -19,6 +19,7 @@
 #include "game/session/LoseSceneController.h"
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlayerData.h"
+#include "game/session/SaveManager.h"
 #include "game/session/WinSceneController.h"
 #include "game/stage_objects/StageObjectTemplates.h"
 #include "platform/core/GameObject.h"
@@ -40,6 +41,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "services/ads/AdsManager.h"
+#include "services/analytics/RemoteConfigController.h"
+#include "services/analytics/TrackingManager.h"
 #include "shell/ScenesManager/Manager.h"
 
 namespace {
@@ -212,6 +215,8 @@ namespace {
 void BuildGamePlayScene(Scene) {
     // Sounds and haptics outlive the scene; the first play scene makes the manager.
     EnsureSoundVibrationManager();
+    // Counts the adverts watched and switches the loading overlay the ads manager asks for.
+    TrackingManager::Instance();
 
     SetPlaySceneLayerRules();
 
@@ -300,6 +305,8 @@ void RegisterGameScenes() {
     RegisterStageObjectTemplates();
     RegisterThemeTemplates();
     RegisterAdsManagerTemplate();
+    RemoteConfigController::SetUnlockedLevelSource(
+        [] { return SaveManager::PlayerProgressData->UnlockedLevel; });
     SceneManager::RegisterScene(PlaySceneController::GAMEPLAY_SCENE, &BuildGamePlayScene);
     SceneManager::RegisterScene(
         "WinScene", [](Scene) { BuildResultScene<WinSceneController>("WinSceneController"); });

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -63,3 +65,16 @@ TEST(MathUtilsCircleTest, RandomPointsLieOnTheGroundInsideTheRadius) {
 }
 
 }  // namespace
+
+TEST(MathUtilsTest, ShortNumberFormatOfCoinLabels) {
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "0"},         {0.5f, "1"},         {80.0f, "80"},       {950.0f, "950"},
+        {999.0f, "999"},     {999.6f, "1000"},    {1000.0f, "1.00k"},  {1234.0f, "1.23k"},
+        {1250.0f, "1.25k"},  {9999.0f, "10.00k"}, {12500.0f, "12.5k"}, {15000.0f, "15.0k"},
+        {125000.0f, "125k"}, {250000.0f, "250k"}, {-0.2f, "0"},        {-40.0f, "-40"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(MathUtils::GetConvertedNumberToString(value), text) << value;
+    EXPECT_EQ(MathUtils::GetConvertedNumberToString(std::numeric_limits<float>::infinity()), "0");
+    EXPECT_EQ(MathUtils::GetConvertedNumberToString(std::nanf("")), "0");
+}
