@@ -3,7 +3,10 @@
 // graphics bottom first as one vertex list in screen pixels from the bottom-left, drawn in that
 // order over the world. Images bring their sprite's atlas region and their fill (ImageGeometry);
 // texts are laid out inside their rectangle by their alignment, at fontSize pixels per em of
-// canvas units, scaled and turned with the rectangle. A graphic whose colour, times the alpha of
+// canvas units, scaled and turned with the rectangle. An outlined text's glyphs are drawn first
+// eight times round themselves (the outline), a shadowed one's before that four times more (the
+// outline's diagonals) at the shadow's offset, each of those of an alpha such that two of them
+// overlapping give the shadow's. A graphic whose colour, times the alpha of
 // the canvas groups above it, is fully clear draws nothing.
 #include <vector>
 
@@ -25,6 +28,10 @@ private:
     void AppendText(const Text& text, const RectTransform& rect, const Vector3 corners[4],
                     const GlyphSource& font, const Color& color, std::vector<QuadVertex>& out);
 
+    // One text's glyph quads as placed on the screen, drawn again at an offset.
+    void PushPlaced(std::vector<QuadVertex>& out, Vector3 offset, const Color& color) const;
+
     std::vector<UiLayout::DrawItem> items_;  // reused from frame to frame
     TextLayout layout_;
+    std::vector<Vector3> placed_;  // four corners a glyph, reused from text to text
 };
