@@ -1,5 +1,8 @@
 #include "game/art/UiKit.h"
 
+#include <algorithm>
+
+#include "game/art/InterfaceSprites.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
@@ -39,22 +42,53 @@ GameObject* UiObject(GameObject* parent, const std::string& name, RectTransform*
     return go;
 }
 
+// The top of a button's face catches the light.
+constexpr Color kGloss{1.0f, 1.0f, 1.0f, 0.22f};
+// A button's soft shadow, under its base and a little lower.
+constexpr Color kButtonShadow{0.0f, 0.0f, 0.0f, 0.30f};
+
+// A sliced image of `sprite` over `go` whose corners are `cornerRadius` canvas units, the
+// sprite's own corners being `spriteRadius` pixels.
+Image* AddSliced(GameObject* go, const char* sprite, int spriteRadius, Color color,
+                 float cornerRadius) {
+    Image* image = AddImage(go, sprite, color);
+    image->SetType(Image::Type::Sliced);
+    image->SetPixelsPerUnitMultiplier(static_cast<float>(spriteRadius) / cornerRadius);
+    return image;
+}
+
 }  // namespace
+
+void RegisterSprites() {
+    InterfaceSprites::Register();
+}
 
 std::string SpriteOf(Icon icon) {
     switch (icon) {
-        case Icon::Coin: return "UI/Icon/Coin";
-        case Icon::Unit: return "UI/Icon/Unit";
-        case Icon::Income: return "UI/Icon/Income";
-        case Icon::Settings: return "UI/Icon/Settings";
-        case Icon::Palette: return "UI/Icon/Palette";
-        case Icon::Hand: return "UI/Icon/Hand";
-        case Icon::Ad: return "UI/Icon/Ad";
-        case Icon::Lock: return "UI/Icon/Lock";
-        case Icon::Star: return "UI/Icon/Star";
-        case Icon::Next: return "UI/Icon/Next";
-        case Icon::Replay: return "UI/Icon/Replay";
-        case Icon::Glow: return "UI/Icon/Glow";
+        case Icon::Coin:
+            return "UI/Icon/Coin";
+        case Icon::Unit:
+            return "UI/Icon/Unit";
+        case Icon::Income:
+            return "UI/Icon/Income";
+        case Icon::Settings:
+            return "UI/Icon/Settings";
+        case Icon::Palette:
+            return "UI/Icon/Palette";
+        case Icon::Hand:
+            return "UI/Icon/Hand";
+        case Icon::Ad:
+            return "UI/Icon/Ad";
+        case Icon::Lock:
+            return "UI/Icon/Lock";
+        case Icon::Star:
+            return "UI/Icon/Star";
+        case Icon::Next:
+            return "UI/Icon/Next";
+        case Icon::Replay:
+            return "UI/Icon/Replay";
+        case Icon::Glow:
+            return "UI/Icon/Glow";
     }
     return "";
 }
@@ -99,6 +133,7 @@ ButtonStyle GreyButton() {
 }
 
 Canvas* AddScreenCanvas(GameObject* parent, const std::string& name, int sortingOrder) {
+    RegisterSprites();
     RectTransform* rect = nullptr;
     GameObject* go = UiObject(parent, name, &rect);
     auto* canvas = go->AddComponent<Canvas>();
@@ -130,8 +165,10 @@ GameObject* Fill(GameObject* parent, const std::string& name, Vector2 insetMin, 
     return go;
 }
 
-Image* AddPanel(GameObject* go, Color color, float /*cornerRadius*/) {
-    return AddImage(go, "UI/Panel", color);
+Image* AddPanel(GameObject* go, Color color, float cornerRadius) {
+    if (cornerRadius <= 0.0f) return AddImage(go, "", color);
+    return AddSliced(go, InterfaceSprites::kPanel, InterfaceSprites::kPanelRadius, color,
+                     cornerRadius);
 }
 
 Image* AddImage(GameObject* go, const std::string& sprite, Color color) {
@@ -148,6 +185,8 @@ Text* AddText(GameObject* go, std::string text, const TextStyle& style) {
     label->SetFontSize(style.fontSize);
     label->SetColor(style.color);
     label->SetAlignment(style.alignment);
+    label->SetOutline(style.outlineColor, style.outlineWidth);
+    label->SetShadow(style.shadowColor, style.shadowOffset);
     label->SetRaycastTarget(false);
     return label;
 }
@@ -173,14 +212,29 @@ ButtonParts AddButton(GameObject* parent, const std::string& name, Vector2 ancho
     parts.button = parts.root->AddComponent<Button>();
     parts.button->SetTargetGraphic(hit);
 
+    // A soft shadow round the base, as far out as the corners are round, a little lower.
+    const float corner = std::max(style.cornerRadius, 1.0f);
+    const float drop = style.depth * 0.75f;
+    AddSliced(Fill(parts.root, "Shadow", {-corner, -corner - drop}, {-corner, -corner + drop}),
+              InterfaceSprites::kShadow, InterfaceSprites::kShadowRadius, kButtonShadow, corner);
     GameObject* base = Fill(parts.root, "Base");
     parts.baseImage = AddPanel(base, style.base, style.cornerRadius);
     parts.face = Fill(parts.root, "Face", {0.0f, style.depth}, Vector2(0.0f));
     parts.faceImage = AddPanel(parts.face, style.face, style.cornerRadius);
+    // The light on the face's upper part, inset from its edges.
+    {
+        const float inset = std::max(style.cornerRadius * 0.18f, 5.0f);
+        RectTransform* rect = nullptr;
+        GameObject* gloss = UiObject(parts.face, "Gloss", &rect);
+        rect->SetAnchors({0.0f, 0.5f}, {1.0f, 1.0f});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetOffsetMin({inset, 0.0f});
+        rect->SetOffsetMax({-inset, -inset});
+        AddPanel(gloss, kGloss, std::max(style.cornerRadius - inset, 0.0f));
+    }
     if (!caption.empty()) {
-        parts.caption =
-            AddText(Fill(parts.face, "Caption", {24.0f, 8.0f}, {24.0f, 8.0f}), std::move(caption),
-                    Body(captionSize));
+        parts.caption = AddText(Fill(parts.face, "Caption", {24.0f, 8.0f}, {24.0f, 8.0f}),
+                                std::move(caption), Body(captionSize));
     }
     auto* look = parts.root->AddComponent<ButtonPressLook>();
     look->button = parts.button;

@@ -21,13 +21,20 @@ class Text;
 
 namespace UiKit {
 
+// Paints the kit's panels, shadows and icons into the interface atlas. Call it before the first
+// frame is drawn (the atlas is built then), as the game's scene registration does; calling it
+// again does nothing. The screen canvases call it too, so a kit screen built before any frame
+// has its sprites anyway.
+void RegisterSprites();
+
 // The palette.
 namespace Colors {
 inline constexpr Color White{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr Color Ink{0.11f, 0.09f, 0.20f, 1.0f};             // outlines, dark text
-inline constexpr Color Shade{0.0f, 0.0f, 0.0f, 0.55f};             // dimming behind panels
-inline constexpr Color PanelDark{0.13f, 0.12f, 0.27f, 0.88f};      // panels over the road
-inline constexpr Color PanelLight{0.98f, 0.96f, 0.92f, 1.0f};      // cards
+inline constexpr Color Ink{0.11f, 0.09f, 0.20f, 1.0f};         // outlines, dark text
+inline constexpr Color InkShadow{0.06f, 0.05f, 0.12f, 1.0f};   // text's drop shadows
+inline constexpr Color Shade{0.0f, 0.0f, 0.0f, 0.55f};         // dimming behind panels
+inline constexpr Color PanelDark{0.13f, 0.12f, 0.27f, 0.88f};  // panels over the road
+inline constexpr Color PanelLight{0.98f, 0.96f, 0.92f, 1.0f};  // cards
 inline constexpr Color Gold{1.0f, 0.80f, 0.16f, 1.0f};
 inline constexpr Color GoldDark{0.80f, 0.50f, 0.05f, 1.0f};
 inline constexpr Color Green{0.36f, 0.84f, 0.30f, 1.0f};
@@ -55,9 +62,9 @@ enum class Icon {
     Ad,        // a film / play mark: this costs an advert
     Lock,
     Star,
-    Next,      // a right-pointing chevron
-    Replay,    // a circular arrow
-    Glow,      // a soft round light, for bursts and halos
+    Next,    // a right-pointing chevron
+    Replay,  // a circular arrow
+    Glow,    // a soft round light, for bursts and halos
 };
 // The sprite name of an icon ("UI/Icon/Coin").
 std::string SpriteOf(Icon icon);
@@ -71,11 +78,11 @@ struct TextStyle {
     float outlineWidth = 5.0f;
     // A drop shadow under the glyphs, offset this far (canvas units, y up); zero for none.
     Vector2 shadowOffset{0.0f, -6.0f};
-    Color shadowColor{0.0f, 0.0f, 0.0f, 0.35f};
+    Color shadowColor = Colors::InkShadow;
 };
 // The common text styles.
-TextStyle Title(int fontSize = 120);                   // screen titles: big, outlined
-TextStyle Body(int fontSize = 56);                     // captions on buttons and panels
+TextStyle Title(int fontSize = 120);                            // screen titles: big, outlined
+TextStyle Body(int fontSize = 56);                              // captions on buttons and panels
 TextStyle Plain(int fontSize = 48, Color color = Colors::Ink);  // dark text on light cards
 
 struct ButtonStyle {
