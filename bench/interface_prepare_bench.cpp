@@ -7,7 +7,8 @@
 //   ./build/release/bench/interface_prepare_bench --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
 //
-// Budget: 0.3 ms a frame. Read the median.
+// Budget: 0.3 ms a frame. Read the median of texts:1; texts:0 prepares the same screen without a
+// font (images and layout only).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -86,7 +87,7 @@ void BM_MenuInterfacePrepare(benchmark::State& state) {
     }
     state.counters["vertices"] = static_cast<double>(frame.interfaceVertexCount());
 }
-BENCHMARK(BM_MenuInterfacePrepare)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuInterfacePrepare)->ArgName("texts")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
