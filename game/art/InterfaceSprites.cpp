@@ -14,8 +14,8 @@ namespace {
 using V = Vector2;
 
 // Icons are painted on a canvas 100 units across, y up, at this many pixels: crisp at 200
-// canvas units on a tall phone.
-constexpr int kIconPixels = 256;
+// canvas units on a tall phone, and four to a row of a 1024 atlas with their gutters.
+constexpr int kIconPixels = 240;
 constexpr float kPi = 3.14159265f;
 
 // `p` turned by -`radians` about `centre`: a shape in a turned frame.

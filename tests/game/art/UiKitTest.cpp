@@ -36,6 +36,8 @@ constexpr UiKit::Icon kIcons[] = {UiKit::Icon::Coin,     UiKit::Icon::Unit,    U
 TEST(UiKitTest, EveryIconIsItsOwnPaintedShapeWhiteToTakeItsTintButTheCoin) {
     EngineHarness h;
     const TextureImage& atlas = ProceduralTextures::SpriteAtlas();
+    // What the phone's GPU holds for the interface: 4 MB.
+    EXPECT_LE(atlas.width * atlas.height, 1024 * 1024);
     const SpriteInfo& white = ProceduralTextures::FindSprite("");
     std::set<float> seen;
     for (UiKit::Icon icon : kIcons) {
