@@ -17,6 +17,9 @@ namespace UiKit {
 
 namespace {
 
+// How far a held button's face sinks, as a share of its depth.
+constexpr float kPressSink = 0.6f;
+
 // Sinks a button's face onto its base while a finger holds it.
 class ButtonPressLook : public Component {
 public:
@@ -30,7 +33,7 @@ public:
         RectTransform* f = face.Get();
         if (b == nullptr || f == nullptr) return;
         const bool down = b->isPressed() && b->IsInteractable();
-        f->SetAnchoredPosition(rest - Vector2(0.0f, down ? depth * 0.6f : 0.0f));
+        f->SetAnchoredPosition(rest - Vector2(0.0f, down ? depth * kPressSink : 0.0f));
     }
 };
 
@@ -217,7 +220,8 @@ ButtonParts AddButton(GameObject* parent, const std::string& name, Vector2 ancho
     const float drop = style.depth * 0.75f;
     AddSliced(Fill(parts.root, "Shadow", {-corner, -corner - drop}, {-corner, -corner + drop}),
               InterfaceSprites::kShadow, InterfaceSprites::kShadowRadius, kButtonShadow, corner);
-    GameObject* base = Fill(parts.root, "Base");
+    // The base's top stays under the face, even when the face has sunk.
+    GameObject* base = Fill(parts.root, "Base", Vector2(0.0f), {0.0f, style.depth * kPressSink});
     parts.baseImage = AddPanel(base, style.base, style.cornerRadius);
     parts.face = Fill(parts.root, "Face", {0.0f, style.depth}, Vector2(0.0f));
     parts.faceImage = AddPanel(parts.face, style.face, style.cornerRadius);
