@@ -47,8 +47,6 @@ GameObject* UiObject(GameObject* parent, const std::string& name, RectTransform*
 
 // The top of a button's face catches the light.
 constexpr Color kGloss{1.0f, 1.0f, 1.0f, 0.22f};
-// A button's soft shadow, under its base and a little lower.
-constexpr Color kButtonShadow{0.0f, 0.0f, 0.0f, 0.30f};
 
 // A sliced image of `sprite` over `go` whose corners are `cornerRadius` canvas units, the
 // sprite's own corners being `spriteRadius` pixels.
@@ -174,6 +172,18 @@ Image* AddPanel(GameObject* go, Color color, float cornerRadius) {
                      cornerRadius);
 }
 
+Image* AddPill(GameObject* go, Color color) {
+    // Ends far larger than any rectangle: they shrink to half its smaller side.
+    return AddSliced(go, InterfaceSprites::kPill, InterfaceSprites::kPillRadius, color, 1.0e5f);
+}
+
+Image* AddSoftShadow(GameObject* go, float cornerRadius, float drop, Color color) {
+    const float corner = std::max(cornerRadius, 1.0f);
+    GameObject* shadow = Fill(go, "Shadow", {-corner, -corner - drop}, {-corner, -corner + drop});
+    return AddSliced(shadow, InterfaceSprites::kShadow, InterfaceSprites::kShadowRadius, color,
+                     corner);
+}
+
 Image* AddImage(GameObject* go, const std::string& sprite, Color color) {
     auto* image = go->AddComponent<Image>();
     image->SetSprite(sprite);
@@ -216,10 +226,7 @@ ButtonParts AddButton(GameObject* parent, const std::string& name, Vector2 ancho
     parts.button->SetTargetGraphic(hit);
 
     // A soft shadow round the base, as far out as the corners are round, a little lower.
-    const float corner = std::max(style.cornerRadius, 1.0f);
-    const float drop = style.depth * 0.75f;
-    AddSliced(Fill(parts.root, "Shadow", {-corner, -corner - drop}, {-corner, -corner + drop}),
-              InterfaceSprites::kShadow, InterfaceSprites::kShadowRadius, kButtonShadow, corner);
+    AddSoftShadow(parts.root, style.cornerRadius, style.depth * 0.75f);
     // The base's top stays under the face, even when the face has sunk.
     GameObject* base = Fill(parts.root, "Base", Vector2(0.0f), {0.0f, style.depth * kPressSink});
     parts.baseImage = AddPanel(base, style.base, style.cornerRadius);

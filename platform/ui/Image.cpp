@@ -11,7 +11,7 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::SetPixelsPerUnitMultiplier(float multiplier) {
-    pixelsPerUnitMultiplier_ = std::isnan(multiplier) ? 1.0f : std::max(multiplier, 0.01f);
+    pixelsPerUnitMultiplier_ = std::isnan(multiplier) ? 1.0f : std::max(multiplier, 1e-4f);
 }
 
 const SpriteInfo& Image::spriteInfo() const {

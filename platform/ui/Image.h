@@ -48,7 +48,7 @@ public:
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
     float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
-    void SetPixelsPerUnitMultiplier(float multiplier);  // at least 0.01
+    void SetPixelsPerUnitMultiplier(float multiplier);  // at least 0.0001
 
 private:
     std::string sprite_;

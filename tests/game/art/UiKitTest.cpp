@@ -78,7 +78,7 @@ TEST(UiKitTest, EveryIconIsItsOwnPaintedShapeWhiteToTakeItsTintButTheCoin) {
     }
 }
 
-TEST(UiKitTest, PanelsAreSlicedWithCornersOfTheirRadius) {
+TEST(UiKitTest, PanelsAreSlicedWithCornersOfTheirRadiusAndPillsWithRoundEnds) {
     EngineHarness h;
     Screen::SetSize(1080, 1920);
     GameObject* canvas = UiKit::AddScreenCanvas(nullptr, "Canvas")->gameObject();
@@ -96,7 +96,8 @@ TEST(UiKitTest, PanelsAreSlicedWithCornersOfTheirRadius) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radius);
         GameObject* go = UiKit::Node(canvas, "Panel", {0.0f, 0.0f}, c.size, c.size * 0.5f);
-        Image* panel = UiKit::AddPanel(go, UiKit::Colors::PanelDark, c.radius);
+        Image* panel = c.radius > 0.0f ? UiKit::AddPanel(go, UiKit::Colors::PanelDark, c.radius)
+                                       : UiKit::AddPill(go, UiKit::Colors::PanelDark);
         EXPECT_EQ(panel->type(), Image::Type::Sliced);
         frame.Clear();
         ui.Prepare(frame, nullptr);
