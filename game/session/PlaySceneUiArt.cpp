@@ -46,9 +46,9 @@ constexpr float kThemeIconX = 430.0f;
 constexpr Vector2 kUpgradeSize{450.0f, 330.0f};
 constexpr float kUpgradeX = 245.0f;
 constexpr float kUpgradeY = 250.0f;
-// The tap-to-play hint over the waiting crowd, which stands at the same share of any screen's
+// The hints just above the waiting crowd, which stands at the same share of any screen's
 // height.
-constexpr Vector2 kHintAnchor{0.5f, 0.5f};
+constexpr Vector2 kHintAnchor{0.5f, 0.58f};
 constexpr float kWheelButton = 220.0f;
 constexpr Vector2 kWheelAt{-150.0f, 300.0f};
 constexpr float kRunBarY = -270.0f;
