@@ -51,12 +51,26 @@ void ColorWheelController::Start() {
     _changedColorTime = PlayerPrefs::GetInt(_changeColorSaveString, 0);
     _isShowingAd = _changedColorTime > 0;
     _adIcon->SetActive(_isShowingAd);
+    // The wheel rests on the crowd's colour.
+    if (const PlaySceneController* session = PlaySceneController::Instance()) {
+        if (const PlayerData* player = session->GetPlayerData()) {
+            Transform* wheel = _wheel->transform();
+            const Vector3 euler = wheel->localEulerAngles();
+            wheel->SetLocalEulerAngles(
+                {euler.x, euler.y, RestAngle(player->GetCurrentColorIndex(), _maxNumberOfColor)});
+        }
+    }
 }
 
 void ColorWheelController::Update() {
     _idleTime += Time::deltaTime();
     if (_idleTime > _maxIdleTime) {
-        DOLocalRotate(_wheel->transform(), {0.0f, 0.0f, kWiggleAngle}, kWiggleTime)
+        // A nudge of 15 degrees from where the wheel rests (on the crowd's colour), there and
+        // back three times; a turn to 15 degrees itself would swing the wheel round from most
+        // resting places.
+        Transform* wheel = _wheel->transform();
+        const Vector3 rest = wheel->localEulerAngles();
+        DOLocalRotate(wheel, rest + Vector3(0.0f, 0.0f, kWiggleAngle), kWiggleTime)
             .SetLoops(kWiggleLoops, LoopType::Yoyo);
         _idleTime = 0.0f;
     }

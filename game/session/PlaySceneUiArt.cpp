@@ -268,11 +268,6 @@ GameObject* BuildColorWheel(GameObject* menu, const PlayerData& playerData) {
     wheelController->_wheelParticle = AddBurst(root, "WheelBurst", Colors::Gold, 12, 230.0f);
     wheelController->_adIcon = adIcon;
     if (n >= 2) wheelController->_maxNumberOfColor = n;
-    // At rest on the crowd's colour.
-    if (n > 0) {
-        wheel->transform()->SetLocalEulerAngles(
-            {0.0f, 0.0f, ColorWheelController::RestAngle(playerData.GetCurrentColorIndex(), n)});
-    }
     root->SetActive(true);
     return root;
 }

@@ -2,6 +2,7 @@
 // presses that come while it is busy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -88,6 +89,22 @@ TEST_F(ColorWheelTest, TheFirstSpinIsFreeAndLaterOnesNeedAFinishedAdvert) {
     const auto taps = EventsNamed("Home_Btn_ColorSpin_Tap");
     ASSERT_EQ(taps.size(), 4u);
     EXPECT_EQ(taps[0]["params"], (nlohmann::json{{"session_id", 5}}));
+}
+
+TEST_F(ColorWheelTest, AnIdleWheelNudgesAndComesBackToTheCrowdsColour) {
+    ColorWheelController* wheel = OpenMenu(0, 7);
+    const float rest = ColorWheelController::RestAngle(7, 10);
+    EXPECT_NEAR(WheelAngle(wheel), rest, 1e-3f);
+    float furthest = 0.0f;
+    h.RunUntil(
+        [&] {
+            furthest = std::max(furthest, std::fabs(WheelAngle(wheel) - rest));
+            return false;
+        },
+        11 * 60);
+    EXPECT_NEAR(furthest, 15.0f, 1.0f);
+    h.Step(60);
+    EXPECT_NEAR(WheelAngle(wheel), rest, 1e-3f);
 }
 
 TEST_F(ColorWheelTest, ASpinCountedBeforeShowsTheAdvertMarkAtOnce) {

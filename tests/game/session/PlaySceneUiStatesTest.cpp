@@ -67,6 +67,16 @@ TEST_F(PlaySceneUiStatesTest, TheMenuShowsWhatTheStageCallsFor) {
     }
 }
 
+TEST_F(PlaySceneUiStatesTest, TheSettingsButtonAsksForTheSettingsPopup) {
+    MainMenuUIState* m = OpenMenu(3);
+    h.ClearLog();
+    m->_settingButton->GetComponent<Button>()->Click();
+    h.Step(5);
+    EXPECT_TRUE(h.Logged("Setting")) << "the scene manager was asked for it";
+    EXPECT_EQ(PlaySceneController::Instance()->gameObject()->scene().name(),
+              PlaySceneController::GAMEPLAY_SCENE);
+}
+
 TEST_F(PlaySceneUiStatesTest, StageTwoPointsAtTheUnitUpgradeUntilAnUpgradeButtonIsPressed) {
     MainMenuUIState* m = OpenMenu(2);
     ASSERT_TRUE(m->_upgradeInstruction->activeSelf());
