@@ -7,6 +7,8 @@
 #include "game/crowd/StickmanGroupVisual.h"
 #include "game/level/LevelMaker.h"
 #include "game/session/PlaySceneController.h"
+#include "game/session/SaveManager.h"
+#include "platform/automation/Clickables.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -68,6 +70,11 @@ void FrameTrace::Write(const FrameFigures& f) {
             {"DistanceTraveledPercent", data.DistanceTraveledPercent},
         };
     }
+    // The saved records as the game holds them in memory (what a save would write).
+    line["coins"] = SaveManager::PlayerInventoryData->Coin;
+    line["upgrades"] = {SaveManager::PlayerUpgradeData->UnitUpgradeLevel,
+                        SaveManager::PlayerUpgradeData->IncomeUpgradeLevel};
+    line["buttons"] = Clickables::OnScreen();
     nlohmann::json scenes = nlohmann::json::array();
     for (const auto& controller : Kestrelway::ScenesManager::Manager::Controllers()) {
         if (const auto* c = controller.Get()) scenes.push_back(c->SceneName());

@@ -54,6 +54,12 @@ public:
                std::to_string(seconds + 0.1f) + R"(, "type": "up"})";
     }
 
+    // A click at `seconds` on the interface object at `path` (as the trace's "buttons" name it).
+    static std::string ClickAt(double seconds, const std::string& path) {
+        return R"({"time": )" + std::to_string(seconds) + R"(, "type": "click", "path": ")" + path +
+               R"("})";
+    }
+
     // Plays `frames` frames of 1/60 s headless on the stages of `assets` (a folder searched before
     // the game's own), with `events` (the inside of an input script's array) as the input. A run
     // still going after `timeLimitSeconds` is stopped.
@@ -73,6 +79,22 @@ public:
     std::vector<nlohmann::json> Trace() const { return Lines(dir_ / "trace.jsonl"); }
     // Every analytics event the run logged: {"event": NAME, "params": {...}}.
     std::vector<nlohmann::json> Analytics() const { return Lines(data() / "analytics.jsonl"); }
+
+    // The saved records of the preference store as stored at the end: {"PlayerProgress": {...},
+    // ...}, each record parsed; integer keys as they are.
+    nlohmann::json Prefs() const {
+        std::ifstream in(data() / "prefs.json");
+        nlohmann::json stored = nlohmann::json::parse(in, nullptr, false);
+        if (!stored.is_object()) return nlohmann::json::object();
+        for (auto& [key, value] : stored.items()) {
+            if (value.is_string()) {
+                nlohmann::json record =
+                    nlohmann::json::parse(value.get<std::string>(), nullptr, false);
+                if (!record.is_discarded()) value = record;
+            }
+        }
+        return stored;
+    }
 
     // A fixture folder of the sources.
     static std::filesystem::path Fixture(const std::string& name) {

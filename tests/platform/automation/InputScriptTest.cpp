@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/Clickables.h"
 #include "platform/automation/InputScript.h"
 #include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Debug.h"
@@ -187,3 +188,38 @@ TEST_F(InputScriptTest, TheGamePlaysAScriptFromItsCommandLine) {
 #endif
 
 }  // namespace
+
+TEST_F(InputScriptTest, ClickablesAreTheButtonsATapWouldPress) {
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<CanvasScaler>();
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    auto button = [&](const char* name, Rect r) {
+        return MakeImage(canvas->transform(), name, r)->gameObject()->AddComponent<Button>();
+    };
+    int pressed = 0;
+    button("Play", {340, 200, 400, 150})->onClick.AddListener([&] { ++pressed; });
+    button("Covered", {340, 600, 400, 150});
+    MakeImage(canvas->transform(), "Cover", {0, 500, 1080, 400});
+    button("Disabled", {340, 1200, 400, 150})->SetInteractable(false);
+    button("OffScreen", {3000, 200, 400, 150});
+    button("Hidden", {340, 1500, 400, 150})->gameObject()->SetActive(false);
+    button("ScaledAway", {340, 1700, 400, 150})->transform()->SetLocalScale(Vector3(0.0f));
+    h.Step(1);
+
+    const std::vector<std::string> paths = Clickables::OnScreen();
+    EXPECT_EQ(paths, std::vector<std::string>{"/Canvas/Play"});
+    // The path is the one a click takes.
+    InputScript::Play({{0.0,
+                        InputScript::Entry::Type::Click,
+                        0,
+                        false,
+                        {},
+                        false,
+                        false,
+                        KeyCode::None,
+                        paths.at(0)}},
+                      "clickables");
+    h.Step(3);
+    EXPECT_EQ(pressed, 1);
+}
