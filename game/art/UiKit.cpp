@@ -1,5 +1,8 @@
 #include "game/art/UiKit.h"
 
+#include <algorithm>
+
+#include "game/art/InterfaceSprites.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
@@ -14,6 +17,9 @@ namespace UiKit {
 
 namespace {
 
+// How far a held button's face sinks, as a share of its depth.
+constexpr float kPressSink = 0.6f;
+
 // Sinks a button's face onto its base while a finger holds it.
 class ButtonPressLook : public Component {
 public:
@@ -27,7 +33,7 @@ public:
         RectTransform* f = face.Get();
         if (b == nullptr || f == nullptr) return;
         const bool down = b->isPressed() && b->IsInteractable();
-        f->SetAnchoredPosition(rest - Vector2(0.0f, down ? depth * 0.6f : 0.0f));
+        f->SetAnchoredPosition(rest - Vector2(0.0f, down ? depth * kPressSink : 0.0f));
     }
 };
 
@@ -39,7 +45,24 @@ GameObject* UiObject(GameObject* parent, const std::string& name, RectTransform*
     return go;
 }
 
+// The top of a button's face catches the light.
+constexpr Color kGloss{1.0f, 1.0f, 1.0f, 0.22f};
+
+// A sliced image of `sprite` over `go` whose corners are `cornerRadius` canvas units, the
+// sprite's own corners being `spriteRadius` pixels.
+Image* AddSliced(GameObject* go, const char* sprite, int spriteRadius, Color color,
+                 float cornerRadius) {
+    Image* image = AddImage(go, sprite, color);
+    image->SetType(Image::Type::Sliced);
+    image->SetPixelsPerUnitMultiplier(static_cast<float>(spriteRadius) / cornerRadius);
+    return image;
+}
+
 }  // namespace
+
+void RegisterSprites() {
+    InterfaceSprites::Register();
+}
 
 std::string SpriteOf(Icon icon) {
     switch (icon) {
@@ -111,6 +134,7 @@ ButtonStyle GreyButton() {
 }
 
 Canvas* AddScreenCanvas(GameObject* parent, const std::string& name, int sortingOrder) {
+    RegisterSprites();
     RectTransform* rect = nullptr;
     GameObject* go = UiObject(parent, name, &rect);
     auto* canvas = go->AddComponent<Canvas>();
@@ -142,8 +166,22 @@ GameObject* Fill(GameObject* parent, const std::string& name, Vector2 insetMin, 
     return go;
 }
 
-Image* AddPanel(GameObject* go, Color color, float /*cornerRadius*/) {
-    return AddImage(go, "UI/Panel", color);
+Image* AddPanel(GameObject* go, Color color, float cornerRadius) {
+    if (cornerRadius <= 0.0f) return AddImage(go, "", color);
+    return AddSliced(go, InterfaceSprites::kPanel, InterfaceSprites::kPanelRadius, color,
+                     cornerRadius);
+}
+
+Image* AddPill(GameObject* go, Color color) {
+    // Ends far larger than any rectangle: they shrink to half its smaller side.
+    return AddSliced(go, InterfaceSprites::kPill, InterfaceSprites::kPillRadius, color, 1.0e5f);
+}
+
+Image* AddSoftShadow(GameObject* go, float cornerRadius, float drop, Color color) {
+    const float corner = std::max(cornerRadius, 1.0f);
+    GameObject* shadow = Fill(go, "Shadow", {-corner, -corner - drop}, {-corner, -corner + drop});
+    return AddSliced(shadow, InterfaceSprites::kShadow, InterfaceSprites::kShadowRadius, color,
+                     corner);
 }
 
 Image* AddImage(GameObject* go, const std::string& sprite, Color color) {
@@ -160,6 +198,8 @@ Text* AddText(GameObject* go, std::string text, const TextStyle& style) {
     label->SetFontSize(style.fontSize);
     label->SetColor(style.color);
     label->SetAlignment(style.alignment);
+    label->SetOutline(style.outlineColor, style.outlineWidth);
+    label->SetShadow(style.shadowColor, style.shadowOffset);
     label->SetRaycastTarget(false);
     return label;
 }
@@ -185,10 +225,24 @@ ButtonParts AddButton(GameObject* parent, const std::string& name, Vector2 ancho
     parts.button = parts.root->AddComponent<Button>();
     parts.button->SetTargetGraphic(hit);
 
-    GameObject* base = Fill(parts.root, "Base");
+    // A soft shadow round the base, as far out as the corners are round, a little lower.
+    AddSoftShadow(parts.root, style.cornerRadius, style.depth * 0.75f);
+    // The base's top stays under the face, even when the face has sunk.
+    GameObject* base = Fill(parts.root, "Base", Vector2(0.0f), {0.0f, style.depth * kPressSink});
     parts.baseImage = AddPanel(base, style.base, style.cornerRadius);
     parts.face = Fill(parts.root, "Face", {0.0f, style.depth}, Vector2(0.0f));
     parts.faceImage = AddPanel(parts.face, style.face, style.cornerRadius);
+    // The light on the face's upper part, inset from its edges.
+    {
+        const float inset = std::max(style.cornerRadius * 0.18f, 5.0f);
+        RectTransform* rect = nullptr;
+        GameObject* gloss = UiObject(parts.face, "Gloss", &rect);
+        rect->SetAnchors({0.0f, 0.5f}, {1.0f, 1.0f});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetOffsetMin({inset, 0.0f});
+        rect->SetOffsetMax({-inset, -inset});
+        AddPanel(gloss, kGloss, std::max(style.cornerRadius - inset, 0.0f));
+    }
     if (!caption.empty()) {
         parts.caption = AddText(Fill(parts.face, "Caption", {24.0f, 8.0f}, {24.0f, 8.0f}),
                                 std::move(caption), Body(captionSize));

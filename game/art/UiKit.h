@@ -21,10 +21,18 @@ class Text;
 
 namespace UiKit {
 
+// Paints the kit's panels, shadows and icons into the interface atlas. Call it before the first
+// frame is drawn (the atlas is built then), as the game's scene registration does; calling it
+// again does nothing. The screen canvases call it too, so a kit screen built before any frame
+// has its sprites anyway.
+void RegisterSprites();
+
 // The palette.
 namespace Colors {
 inline constexpr Color White{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color Ink{0.11f, 0.09f, 0.20f, 1.0f};         // outlines, dark text
+inline constexpr Color InkShadow{0.06f, 0.05f, 0.12f, 1.0f};   // text's drop shadows
+inline constexpr Color Shadow{0.0f, 0.0f, 0.0f, 0.30f};        // soft shadows under things
 inline constexpr Color Shade{0.0f, 0.0f, 0.0f, 0.55f};         // dimming behind panels
 inline constexpr Color PanelDark{0.13f, 0.12f, 0.27f, 0.88f};  // panels over the road
 inline constexpr Color PanelLight{0.98f, 0.96f, 0.92f, 1.0f};  // cards
@@ -71,7 +79,7 @@ struct TextStyle {
     float outlineWidth = 5.0f;
     // A drop shadow under the glyphs, offset this far (canvas units, y up); zero for none.
     Vector2 shadowOffset{0.0f, -6.0f};
-    Color shadowColor{0.0f, 0.0f, 0.0f, 0.35f};
+    Color shadowColor = Colors::InkShadow;
 };
 // The common text styles.
 TextStyle Title(int fontSize = 120);                            // screen titles: big, outlined
@@ -105,6 +113,14 @@ GameObject* Fill(GameObject* parent, const std::string& name, Vector2 insetMin =
 // A rounded rectangle (corners of `cornerRadius` canvas units at any size) filling `go`. Not a
 // raycast target unless it is made one.
 Image* AddPanel(GameObject* go, Color color, float cornerRadius = 40.0f);
+// A pill filling `go`: ends of half its height (or its width, standing up) at any size.
+Image* AddPill(GameObject* go, Color color);
+// A soft shadow of a rounded rectangle with corners of `cornerRadius` over `go`, blurred out as
+// far past its edges as the corners are round and moved `drop` down: a child of `go` named
+// "Shadow". It draws over `go`'s own image, so give it a node of its own made just before what
+// casts it (a sibling of the same rectangle), or the caster's parent when that draws nothing.
+Image* AddSoftShadow(GameObject* go, float cornerRadius, float drop = 0.0f,
+                     Color color = Colors::Shadow);
 // A plain sprite filling `go` ("" for a white block, "UI/Circle" for a disc). Not a raycast
 // target.
 Image* AddImage(GameObject* go, const std::string& sprite, Color color);

@@ -1,5 +1,6 @@
 #include "game/session/GameScenes.h"
 
+#include "game/art/UiKit.h"
 #include "game/audio/SoundTemplates.h"
 #include "game/crowd/AbstractStickmanGroupVisual.h"
 #include "game/crowd/CameraController.h"
@@ -308,6 +309,8 @@ void RegisterGameScenes() {
     RegisterStageObjectTemplates();
     RegisterThemeTemplates();
     RegisterAdsManagerTemplate();
+    // The interface's painted sprites go into the atlas the first frame builds.
+    UiKit::RegisterSprites();
     RemoteConfigController::SetUnlockedLevelSource(
         [] { return SaveManager::PlayerProgressData->UnlockedLevel; });
     SceneManager::RegisterScene(PlaySceneController::GAMEPLAY_SCENE, &BuildGamePlayScene);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "platform/core/Debug.h"
 
@@ -91,46 +92,6 @@ TextureImage Road(const std::string& name) {
     return t;
 }
 
-constexpr int kAtlas = 128;
-
-TextureImage MakeSpriteAtlas() {
-    TextureImage t;
-    t.width = kAtlas;
-    t.height = kAtlas;
-    t.rgba.assign(static_cast<size_t>(kAtlas * kAtlas * 4), 0);
-    const Rgb white{1.0f, 1.0f, 1.0f};
-    // Left half: x 0..63. Top-left 0..31: white block. Right half 64..127: rounded panel (rows
-    // 0..63) and circle (rows 64..127).
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            Put(t, x, y, white);
-    auto coverage = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            // Rounded rectangle, radius 16 on a 64 box.
-            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            const float qx = std::max(std::fabs(px - 32.0f) - 15.0f, 0.0f);
-            const float qy = std::max(std::fabs(py - 32.0f) - 15.0f, 0.0f);
-            const float d = std::sqrt(qx * qx + qy * qy) - 16.0f;
-            Put(t, 64 + x, y, white, coverage(d));
-            const float cd =
-                std::sqrt((px - 32.0f) * (px - 32.0f) + (py - 32.0f) * (py - 32.0f)) - 31.0f;
-            Put(t, 64 + x, 64 + y, white, coverage(cd));
-        }
-    }
-    return t;
-}
-
-SpriteRegion Region(int x, int y, int w, int h, float inset) {
-    const float s = static_cast<float>(kAtlas);
-    return {(static_cast<float>(x) + inset) / s, (static_cast<float>(y) + inset) / s,
-            (static_cast<float>(x + w) - inset) / s, (static_cast<float>(y + h) - inset) / s};
-}
-
-bool Contains(const std::string& name, const char* part) {
-    return name.find(part) != std::string::npos;
-}
-
 }  // namespace
 
 const TextureImage* ProceduralTextures::Texture(const std::string& name) {
@@ -143,18 +104,24 @@ const TextureImage* ProceduralTextures::Texture(const std::string& name) {
     return nullptr;
 }
 
+SpriteSheet& ProceduralTextures::Sprites() {
+    static SpriteSheet sheet;
+    return sheet;
+}
+
+bool ProceduralTextures::RegisterSprite(const std::string& name, int width, int height,
+                                        SpritePainter painter, SpriteBorder border) {
+    return Sprites().Register(name, width, height, std::move(painter), border);
+}
+
 const TextureImage& ProceduralTextures::SpriteAtlas() {
-    static const TextureImage atlas = MakeSpriteAtlas();
-    return atlas;
+    return Sprites().Atlas();
+}
+
+const SpriteInfo& ProceduralTextures::FindSprite(const std::string& name) {
+    return Sprites().Find(name);
 }
 
 SpriteRegion ProceduralTextures::Sprite(const std::string& name) {
-    if (name.empty()) return Region(8, 8, 16, 16, 0.0f);
-    if (Contains(name, "Circle") || Contains(name, "Round") || Contains(name, "Dot") ||
-        Contains(name, "Wheel") || Contains(name, "Knob") || Contains(name, "Handle"))
-        return Region(64, 64, 64, 64, 0.5f);
-    if (Contains(name, "Button") || Contains(name, "Panel") || Contains(name, "Bar") ||
-        Contains(name, "Frame") || Contains(name, "Box") || Contains(name, "Bubble"))
-        return Region(64, 0, 64, 64, 0.5f);
-    return Region(8, 8, 16, 16, 0.0f);
+    return Sprites().Find(name).region;
 }

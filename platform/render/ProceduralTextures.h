@@ -3,32 +3,30 @@
 // the game ships no image files. Each is RGBA8, made on first request and kept by name.
 //
 // Road textures are light patterns (lane marks, kerbs, a little grain) that the road material's
-// colour tints; sprite names pick a shape (rounded panel, circle) from the interface atlas. An
-// unknown texture name is logged once and answers plain white, so a typo costs a look, not a frame.
-#include <cstdint>
+// colour tints; sprites are the interface atlas's (SpriteSheet), the built-in shapes and what the
+// game registers. An unknown texture name is logged once and answers plain white, so a typo costs a
+// look, not a frame.
 #include <string>
-#include <vector>
 
-struct TextureImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-    bool repeat = false;  // wraps (road) or clamps (sprites)
-    float gain = 1.0f;    // what a sample is multiplied by, so that 8 bits can hold brighter texels
-};
-
-// Where a sprite's shape sits in the interface atlas, as texture coordinates.
-struct SpriteRegion {
-    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
-};
+#include "platform/render/SpriteSheet.h"
+#include "platform/render/TextureImage.h"
 
 class ProceduralTextures {
 public:
     // A texture a material names; null for names that are not painted here (logged once).
     static const TextureImage* Texture(const std::string& name);
 
-    // The interface atlas: a white block, a rounded panel and a circle.
+    // Adds a sprite to the interface atlas (see SpriteSheet): `painter` fills its canvas of
+    // `width` x `height` pixels when the atlas is painted, `border` is what slicing keeps. Do it
+    // before the first frame: once the atlas is built, registering is refused and logged.
+    static bool RegisterSprite(const std::string& name, int width, int height,
+                               SpritePainter painter, SpriteBorder border = {});
+    // The interface atlas, every registered sprite in it, built and painted on first use.
     static const TextureImage& SpriteAtlas();
+    // The sprite of a name: its atlas region, size and border.
+    static const SpriteInfo& FindSprite(const std::string& name);
     // The region of the atlas a sprite name is drawn with (white for an empty name).
     static SpriteRegion Sprite(const std::string& name);
+    // The process's sprite sheet.
+    static SpriteSheet& Sprites();
 };

@@ -95,10 +95,49 @@ void AppendRadialFill(const Image& image, const Vector3 corners[4], const Sprite
     }
 }
 
+void AppendSliced(const Image& image, const Vector3 corners[4], Vector2 size,
+                  const SpriteInfo& sprite, const Color& color, std::vector<QuadVertex>& out) {
+    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    const SpriteBorder& b = sprite.border;
+    const float unit = 1.0f / image.pixelsPerUnitMultiplier();
+    const float l = static_cast<float>(b.left) * unit, r = static_cast<float>(b.right) * unit;
+    const float bo = static_cast<float>(b.bottom) * unit, t = static_cast<float>(b.top) * unit;
+    // Corners too large for the rectangle shrink together, keeping their shape.
+    float k = 1.0f;
+    if (l + r > size.x) k = std::min(k, size.x / (l + r));
+    if (bo + t > size.y) k = std::min(k, size.y / (bo + t));
+    const float fx[4] = {0.0f, l * k / size.x, 1.0f - r * k / size.x, 1.0f};
+    const float fy[4] = {0.0f, bo * k / size.y, 1.0f - t * k / size.y, 1.0f};
+    const SpriteRegion& g = sprite.region;
+    const float du = (g.u1 - g.u0) / static_cast<float>(sprite.width);
+    const float dv = (g.v1 - g.v0) / static_cast<float>(sprite.height);
+    const float us[4] = {g.u0, g.u0 + du * static_cast<float>(b.left),
+                         g.u1 - du * static_cast<float>(b.right), g.u1};
+    const float vs[4] = {g.v0, g.v0 + dv * static_cast<float>(b.bottom),
+                         g.v1 - dv * static_cast<float>(b.top), g.v1};
+    const Vector3 bl = corners[0], ex = corners[3] - corners[0], ey = corners[1] - corners[0];
+    for (int j = 0; j < 3; ++j) {
+        if (fy[j + 1] <= fy[j]) continue;
+        for (int i = 0; i < 3; ++i) {
+            if (fx[i + 1] <= fx[i]) continue;
+            const Vector3 c[4] = {bl + ex * fx[i] + ey * fy[j], bl + ex * fx[i] + ey * fy[j + 1],
+                                  bl + ex * fx[i + 1] + ey * fy[j + 1],
+                                  bl + ex * fx[i + 1] + ey * fy[j]};
+            const float uv[4] = {us[i], vs[j], us[i + 1], vs[j + 1]};
+            PushQuad(out, c, uv, color, QuadMode::Sprite);
+        }
+    }
+}
+
 }  // namespace
 
-void AppendImage(const Image* image, const Vector3 corners[4], const SpriteRegion& region,
-                 const Color& color, std::vector<QuadVertex>& out) {
+void AppendImage(const Image* image, const Vector3 corners[4], Vector2 size,
+                 const SpriteInfo& sprite, const Color& color, std::vector<QuadVertex>& out) {
+    const SpriteRegion& region = sprite.region;
+    if (image != nullptr && image->type() == Image::Type::Sliced) {
+        AppendSliced(*image, corners, size, sprite, color, out);
+        return;
+    }
     if (image == nullptr || image->type() != Image::Type::Filled || image->fillAmount() >= 1.0f) {
         const float uv[4] = {region.u0, region.v0, region.u1, region.v1};
         PushQuad(out, corners, uv, color, QuadMode::Sprite);

@@ -161,7 +161,7 @@ void UiLayout::CollectDrawList(std::vector<DrawItem>& out) {
         visits.clear();
         WalkCanvas(*canvas, visits);
         for (const auto& v : visits)
-            out.push_back({v.graphic, canvas, v.alpha});
+            out.push_back({v.graphic, canvas, v.alpha, v.rect, v.local});
     }
 }
 

@@ -31,8 +31,10 @@ class UiLayout {
 public:
     struct DrawItem {
         Graphic* graphic;
-        Canvas* canvas;  // the root canvas drawing it
-        float alpha;     // the product of the canvas groups above it
+        Canvas* canvas;             // the root canvas drawing it
+        float alpha;                // the product of the canvas groups above it
+        const RectTransform* rect;  // the graphic's rectangle, seated; null for none
+        Rect local;                 // that rectangle in its own space
     };
     struct RaycastResult {
         Graphic* graphic;

@@ -290,7 +290,6 @@ bool GlRenderer::Init(bool gles) {
 
     static const TextureImage kWhite{1, 1, {255, 255, 255, 255}, false, 1.0f};
     m.whiteTexture = m.TextureOf(&kWhite);
-    m.spriteTexture = m.TextureOf(&ProceduralTextures::SpriteAtlas());
 
     if (m.font.Load(FontAtlas::kDefaultFontPath)) {
         g.GenTextures(1, &m.fontTexture);
@@ -322,6 +321,7 @@ void GlRenderer::Shutdown() {
     for (auto& [image, texture] : m.textures)
         g.DeleteTextures(1, &texture);
     m.textures.clear();
+    m.spriteTexture = 0;
     if (m.fontTexture != 0 && m.fontTexture != m.whiteTexture) g.DeleteTextures(1, &m.fontTexture);
     g.DeleteBuffers(1, &m.instanceBuffer);
     g.DeleteBuffers(1, &m.quadBuffer);
@@ -341,7 +341,9 @@ void GlRenderer::RenderFrame(int width, int height) {
     ++m.frame;
     const GlyphSource* glyphs = m.font.loaded() ? &m.font : nullptr;
     m.world.Prepare(m.description, glyphs);
+    const uint64_t ui = SDL_GetPerformanceCounter();
     m.ui.Prepare(m.description, glyphs);
+    stats_.interfacePrepareMs = MillisecondsSince(ui);
     stats_.prepareMs = MillisecondsSince(start);
     stats_.batches = static_cast<int>(m.description.batches.size());
     stats_.instances = static_cast<int>(m.description.instances.size());
@@ -502,6 +504,8 @@ void GlRenderer::Impl::Submit(RendererStats& stats) {
     g.ActiveTexture(GL_TEXTURE1);
     g.BindTexture(GL_TEXTURE_2D, fontTexture);
     g.ActiveTexture(GL_TEXTURE0);
+    // The sprite atlas is built on the first frame, once the game has registered its sprites.
+    if (spriteTexture == 0) spriteTexture = TextureOf(&ProceduralTextures::SpriteAtlas());
 
     // The engine winds front faces clockwise in its left-handed world; the view matrix mirrors
     // z, so they reach the screen clockwise too.

@@ -17,12 +17,13 @@
 #include <memory>
 
 struct RendererStats {
-    int drawCalls = 0;        // GL draw calls of the frame, interface included
-    int instances = 0;        // mesh instances drawn
-    int batches = 0;          // instanced mesh draws
-    long long triangles = 0;  // mesh triangles drawn, over all instances
-    double prepareMs = 0.0;   // CPU time of the prepare pass
-    double submitMs = 0.0;    // CPU time of the GL calls (the driver's work included)
+    int drawCalls = 0;                // GL draw calls of the frame, interface included
+    int instances = 0;                // mesh instances drawn
+    int batches = 0;                  // instanced mesh draws
+    long long triangles = 0;          // mesh triangles drawn, over all instances
+    double prepareMs = 0.0;           // CPU time of the prepare pass
+    double interfacePrepareMs = 0.0;  // the interface preparer's share of prepareMs
+    double submitMs = 0.0;            // CPU time of the GL calls (the driver's work included)
 };
 
 class GlRenderer {

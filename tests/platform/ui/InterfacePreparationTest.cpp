@@ -1,8 +1,11 @@
 // The interface's part of a frame as the window backend gets it, prepared headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <span>
+#include <vector>
 
 #include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/GameObject.h"
@@ -166,6 +169,168 @@ TEST_F(InterfacePreparationTest, TextSitsInItsRectangleByItsAlignment) {
     // A clear colour draws nothing.
     text->SetColor(Color(1.0f, 1.0f, 1.0f, 0.0f));
     EXPECT_TRUE(Prepare(&font).empty());
+}
+
+// The built-in panel: 64 pixels with a border of 17 all round.
+TEST_F(InterfacePreparationTest, SlicedImagesKeepTheirCornersAndShrinkThemTogetherWhenSmall) {
+    struct Case {
+        const char* what;
+        float canvasScale;
+        Vector2 size;      // canvas units, from (20, 10)
+        float multiplier;  // pixels per unit
+        size_t quads;
+        std::vector<float> xs, ys;  // the cuts on the screen
+    };
+    const Case cases[] = {
+        {"border pixels as canvas units",
+         1.0f,
+         {100, 50},
+         1.0f,
+         9,
+         {20, 37, 103, 120},
+         {10, 27, 43, 60}},
+        {"a higher multiplier, smaller corners",
+         1.0f,
+         {100, 50},
+         1.7f,
+         9,
+         {20, 30, 110, 120},
+         {10, 20, 50, 60}},
+        {"the canvas scale scales the corners",
+         2.0f,
+         {60, 40},
+         1.0f,
+         9,
+         {40, 74, 126, 160},
+         {20, 54, 66, 100}},
+        // 34 units of corners in 30: both axes shrink by 30 / 34, the middle row goes.
+        {"shorter than two corners", 1.0f, {60, 30}, 1.0f, 6, {20, 35, 65, 80}, {10, 25, 40}},
+        // Here the width sets the factor for both: corners of 10, the middle column goes.
+        {"smaller than two corners both ways",
+         1.0f,
+         {20, 30},
+         1.0f,
+         6,
+         {20, 30, 40},
+         {10, 20, 30, 40}},
+    };
+    Image* image = MakeImage(canvas->transform(), "Panel", {20, 10, 100, 50});
+    image->SetSprite("UI/Panel");
+    image->SetType(Image::Type::Sliced);
+    const SpriteInfo& panel = ProceduralTextures::FindSprite("UI/Panel");
+    const float du = (panel.region.u1 - panel.region.u0) / 64.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->SetScaleFactor(c.canvasScale);
+        image->rectTransform()->SetSizeDelta(c.size);
+        image->SetPixelsPerUnitMultiplier(c.multiplier);
+        const auto v = Prepare();
+        ASSERT_EQ(v.size(), c.quads * 6);
+        std::set<float> xs, ys, us;
+        for (const QuadVertex& p : v) {
+            xs.insert(std::round(p.x * 100.0f) / 100.0f);
+            ys.insert(std::round(p.y * 100.0f) / 100.0f);
+            us.insert(p.u);
+        }
+        // The cuts, rounded to a hundredth of a pixel.
+        auto near = [](const std::set<float>& got, const std::vector<float>& want) {
+            if (got.size() != want.size()) return false;
+            return std::equal(got.begin(), got.end(), want.begin(),
+                              [](float a, float b) { return std::abs(a - b) < 0.02f; });
+        };
+        EXPECT_TRUE(near(xs, c.xs));
+        EXPECT_TRUE(near(ys, c.ys));
+        EXPECT_NEAR(Area(v), (c.xs.back() - c.xs.front()) * (c.ys.back() - c.ys.front()), 0.5f);
+        // The corners sample the sprite's border whatever size they are drawn at.
+        if (c.quads == 9) {
+            ASSERT_EQ(us.size(), 4u);
+            EXPECT_NEAR(*std::next(us.begin()), panel.region.u0 + 17.0f * du, 1e-6f);
+            EXPECT_NEAR(*std::prev(us.end(), 2), panel.region.u1 - 17.0f * du, 1e-6f);
+        }
+    }
+    // A sprite without a border slices into one quad, as a simple image would.
+    canvas->SetScaleFactor(1.0f);
+    image->SetSprite("UI/Circle");
+    EXPECT_EQ(Prepare().size(), 6u);
+}
+
+// "AB" of the fake font at its baked size, top-left in the rectangle: glyphs at x 20 and 30, from
+// y 44 to 60.
+TEST_F(InterfacePreparationTest, OutlineAndShadowAreTheGlyphsAgainUnderThemAtTheirOffsets) {
+    GameObject* go = GameObject::Create("Label");
+    go->transform()->SetParent(canvas->transform(), false);
+    auto* text = go->AddComponent<Text>();
+    RectTransform* rt = text->rectTransform();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta({100, 50});
+    rt->SetAnchoredPosition({20, 10});
+    text->SetText("AB");
+    text->SetFontSize(20);
+    text->SetColor(Color(1.0f, 1.0f, 1.0f, 0.5f));
+    const FakeFont font;
+    constexpr size_t kGlyph = 12;  // two glyphs' vertices
+    constexpr size_t kAround = 12;
+    struct Case {
+        const char* what;
+        float canvasScale;
+        float outline;
+        Vector2 shadow;
+        size_t shadowCopies, outlineCopies;
+    };
+    const Case cases[] = {
+        {"outlined and shadowed", 1.0f, 2.0f, {3.0f, -4.0f}, kAround, kAround},
+        {"in canvas units", 2.0f, 2.0f, {3.0f, -4.0f}, kAround, kAround},
+        {"shadow only: one copy", 1.0f, 0.0f, {3.0f, -4.0f}, 1, 0},
+        {"outline only", 1.0f, 2.0f, {0.0f, 0.0f}, 0, kAround},
+    };
+    const Color red(1, 0, 0, 1), blue(0, 0, 1, 0.6f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->SetScaleFactor(c.canvasScale);
+        text->SetOutline(red, c.outline);
+        text->SetShadow(blue, c.shadow);
+        const auto v = Prepare(&font);
+        ASSERT_EQ(v.size(), kGlyph * (c.shadowCopies + c.outlineCopies + 1));
+        for (const QuadVertex& p : v)
+            ASSERT_EQ(p.mode, static_cast<float>(QuadMode::Glyph));
+        // The glyphs themselves come last, on top, where they would be without either.
+        const auto glyphs = v.last(kGlyph);
+        const float k = c.canvasScale;
+        EXPECT_NEAR(glyphs[0].x, 20.0f * k, 1e-4f);
+        EXPECT_NEAR(Extent::Of(glyphs).y1, 60.0f * k, 1e-4f);
+        EXPECT_EQ(glyphs[0].a, 0.5f);
+        // Each copy is the glyphs moved: the outline's by its width all round, the shadow's by its
+        // offset (and the outline's width round that).
+        auto offset = [&](size_t copy) {
+            return Vector2(v[copy * kGlyph].x - glyphs[0].x, v[copy * kGlyph].y - glyphs[0].y);
+        };
+        Vector2 sum(0.0f);
+        for (size_t i = 0; i < c.outlineCopies; ++i) {
+            const size_t copy = c.shadowCopies + i;
+            EXPECT_NEAR(glm::length(offset(copy)), c.outline * k, 1e-3f);
+            sum += offset(copy);
+            EXPECT_EQ(v[copy * kGlyph].r, 1.0f);
+            EXPECT_EQ(v[copy * kGlyph].a, 0.5f) << "the outline's alpha times the text's";
+        }
+        EXPECT_NEAR(glm::length(sum), 0.0f, 1e-3f) << "evenly all round";
+        for (size_t i = 0; i < c.shadowCopies; ++i) {
+            const Vector2 d = offset(i) - c.shadow * k;
+            EXPECT_NEAR(glm::length(d), c.outline * k, 1e-3f);
+            EXPECT_EQ(v[i * kGlyph].b, 1.0f);
+        }
+        if (c.shadowCopies == 1) {
+            EXPECT_NEAR(v[0].a, 0.3f, 1e-6f) << "one copy: the shadow's alpha times the text's";
+        } else if (c.shadowCopies > 1) {
+            // Overlapping copies: each lighter, four of them making the shadow's alpha.
+            EXPECT_NEAR(1.0f - std::pow(1.0f - v[0].a, 4.0f), 0.3f, 1e-5f);
+        }
+    }
+    // A clear outline or shadow draws no copies.
+    canvas->SetScaleFactor(1.0f);
+    text->SetOutline(Color(1, 0, 0, 0), 2.0f);
+    text->SetShadow(Color(0, 0, 1, 0), {3.0f, -4.0f});
+    EXPECT_EQ(Prepare(&font).size(), kGlyph);
 }
 
 }  // namespace
