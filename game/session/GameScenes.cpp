@@ -19,6 +19,7 @@
 #include "game/session/GameConstants.h"
 #include "game/session/LoseSceneController.h"
 #include "game/session/PlaySceneController.h"
+#include "game/session/PlaySceneUiArt.h"
 #include "game/session/PlayerData.h"
 #include "game/session/SaveManager.h"
 #include "game/session/WinSceneController.h"
@@ -288,6 +289,8 @@ void BuildGamePlayScene(Scene) {
     session->_inputManager = input;
     session->_characterController = crowd;
     session->_playerData = playerData;
+
+    BuildPlaySceneUi(*canvas, *playerData);
 }
 
 template <class ControllerType>
