@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/art/ThemeIconSprites.h"
 #include "game/art/UiKit.h"
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/SpriteCanvas.h"
@@ -269,6 +270,7 @@ void Register() {
     };
     for (const IconPainter& i : icons)
         ProceduralTextures::RegisterSprite(UiKit::SpriteOf(i.icon), i.pixels, i.pixels, i.paint);
+    ThemeIconSprites::Register();
 }
 
 }  // namespace InterfaceSprites

@@ -137,7 +137,7 @@ GameObject* BuildProgressMap(GameObject* menu) {
         Disc(map, side == 0 ? "ThemeFrame" : "NextThemeFrame", 130.0f, {x, 0.0f}, Colors::White);
         Disc(map, side == 0 ? "ThemeRim" : "NextThemeRim", 112.0f, {x, 0.0f}, Colors::Ink);
         Image* icon = AddImage(Node(map, side == 0 ? "ThemeIcon" : "NextThemeIcon", {0.5f, 0.5f},
-                                    Vector2(74.0f), {x, 0.0f}),
+                                    Vector2(104.0f), {x, 0.0f}),
                                "", Colors::Grey);
         (side == 0 ? bar->_currentThemeIcon : bar->_nextThemeIcon) = icon;
     }

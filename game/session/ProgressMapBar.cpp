@@ -21,11 +21,10 @@ constexpr float kPulseFrom = 0.95f;
 constexpr float kPulseTo = 1.1f;
 constexpr float kPulseTime = 0.3f;
 
-// A theme's icon in its sky colour, so that the two ends of the map tell the themes apart even
-// before the icons are painted.
-void ShowThemeIcon(Image& icon, const std::string& sprite, Color tint) {
+// A theme's icon: a picture in its own colours.
+void ShowThemeIcon(Image& icon, const std::string& sprite) {
     icon.SetSprite(sprite);
-    icon.SetColor(tint.WithAlpha(1.0f));
+    icon.SetColor(Color::white());
 }
 
 }  // namespace
@@ -74,15 +73,8 @@ void ProgressMapBar::SetUpMap() {
     }
     if (session != nullptr) {
         if (const ThemeSetUpController* theme = session->GetThemeController()) {
-            const int index = theme->themeIndex();
-            ShowThemeIcon(*_currentThemeIcon, theme->GetCurrentThemeTexture(),
-                          theme->GetThemeData().GetThemeSubColor());
-            const auto next =
-                ThemeData::Load(std::string(GameConstants::THEME_DATA_PATH) +
-                                std::to_string((index + 1) % GameConstants::MAX_THEME_DATA));
-            ShowThemeIcon(
-                *_nextThemeIcon, theme->GetNextThemeTexture(),
-                next != nullptr ? Color(next->GetThemeSubColor()) : _nextThemeIcon->color());
+            ShowThemeIcon(*_currentThemeIcon, theme->GetCurrentThemeTexture());
+            ShowThemeIcon(*_nextThemeIcon, theme->GetNextThemeTexture());
         }
     }
     _isSetUp = true;
