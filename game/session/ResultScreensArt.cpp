@@ -31,7 +31,10 @@ constexpr float kRewardY = 60.0f;
 constexpr float kButtonsY = -560.0f;
 
 // The title ribbon.
-constexpr Vector2 kRibbonSize{940.0f, 190.0f};
+constexpr Vector2 kRibbonSize{860.0f, 190.0f};
+// Its folded ends, tucked behind the band, stop inside the narrowest screen (1080 wide).
+constexpr Vector2 kRibbonEndSize{150.0f, 140.0f};
+constexpr float kRibbonEndX = 450.0f;
 constexpr float kRibbonDepth = 16.0f;
 
 // The boss dial: its centre in the reward block, its radius, the hub, the rim and the labels.
@@ -57,15 +60,14 @@ RectTransform* Rect(GameObject* go) {
     return go->GetComponent<RectTransform>();
 }
 
-// A title on a ribbon: a darker band under a lighter one, with stars over it.
+// A title on a ribbon: a lighter band on a darker one, its ends folded behind.
 GameObject* Ribbon(GameObject* parent, const std::string& name, const std::string& text, Color face,
                    Color base, int fontSize) {
     GameObject* ribbon = UiKit::Node(parent, name, kCentre, kRibbonSize);
     // The ribbon's folded ends, tucked behind the band.
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* end =
-            UiKit::Node(ribbon, side < 0.0f ? "EndLeft" : "EndRight", kCentre, {200.0f, 150.0f},
-                        {side * (kRibbonSize.x * 0.5f + 10.0f), -40.0f});
+        GameObject* end = UiKit::Node(ribbon, side < 0.0f ? "EndLeft" : "EndRight", kCentre,
+                                      kRibbonEndSize, {side * kRibbonEndX, -40.0f});
         UiKit::AddPanel(end, base, 24.0f);
     }
     UiKit::AddPanel(UiKit::Fill(ribbon, "Base"), base, 36.0f);
@@ -219,7 +221,7 @@ void BuildWin() {
     GameObject* title = UiKit::Node(canvas, "Title", kCentre, {1000.0f, 420.0f}, {0.0f, kTitleY});
     GameObject* normalTitle = UiKit::Node(title, "NormalWinTitle", kCentre, {1000.0f, 420.0f});
     Stars(normalTitle, C::Gold);
-    Ribbon(normalTitle, "Ribbon", "LEVEL COMPLETE", C::Green, C::GreenBase, 104);
+    Ribbon(normalTitle, "Ribbon", "LEVEL COMPLETE", C::Green, C::GreenBase, 96);
     GameObject* bossTitle = UiKit::Node(title, "BossWinTitle", kCentre, {1000.0f, 420.0f});
     Stars(bossTitle, C::Gold);
     Ribbon(bossTitle, "Ribbon", "VICTORY!", C::Purple, C::PurpleBase, 124);
@@ -248,7 +250,7 @@ void BuildWin() {
     UiKit::ButtonParts next =
         UiKit::AddButton(normalButtons, "NextLevelButton", kCentre, {620.0f, 200.0f}, Vector2(0.0f),
                          UiKit::GreenButton(), "NEXT", 96);
-    T(next.caption->gameObject())->SetLocalPosition({-40.0f, 0.0f, 0.0f});
+    Rect(next.caption->gameObject())->SetAnchoredPosition({-40.0f, 0.0f});
     UiKit::AddIcon(next.face, "NextIcon", Icon::Next, 90.0f, kCentre, {170.0f, 0.0f});
 
     GameObject* bossButtons = UiKit::Node(buttons, "BossWinButtons", kCentre, {1000.0f, 500.0f});
@@ -328,10 +330,10 @@ void BuildLose() {
     GameObject* buttons =
         UiKit::Node(canvas, "Buttons", kCentre, {1000.0f, 400.0f}, {0.0f, kButtonsY});
     UiKit::ButtonParts again =
-        UiKit::AddButton(buttons, "TryAgainButton", kCentre, {680.0f, 200.0f}, Vector2(0.0f),
-                         UiKit::OrangeButton(), "TRY AGAIN", 88);
-    T(again.caption->gameObject())->SetLocalPosition({50.0f, 0.0f, 0.0f});
-    UiKit::AddIcon(again.face, "ReplayIcon", Icon::Replay, 90.0f, kCentre, {-220.0f, 0.0f});
+        UiKit::AddButton(buttons, "TryAgainButton", kCentre, {760.0f, 200.0f}, Vector2(0.0f),
+                         UiKit::OrangeButton(), "TRY AGAIN", 80);
+    Rect(again.caption->gameObject())->SetAnchoredPosition({60.0f, 0.0f});
+    UiKit::AddIcon(again.face, "ReplayIcon", Icon::Replay, 96.0f, kCentre, {-270.0f, 0.0f});
 
     lose->_title = title;
     lose->_rewardUI = reward;
