@@ -318,7 +318,10 @@ void BuildLose() {
         UiKit::Node(canvas, "Reward", kCentre, {1000.0f, 700.0f}, {0.0f, kRewardY});
     GameObject* normalReward = UiKit::Node(reward, "NormalLoseReward", kCentre, {1000.0f, 700.0f});
     GameObject* normalCard = Card(normalReward, "Card", {760.0f, 420.0f}, "SO CLOSE!");
-    UiKit::AddIcon(normalCard, "Replay", Icon::Replay, 150.0f, kCentre, {0.0f, 10.0f}, C::Orange);
+    // A stickman fallen on his back.
+    UiKit::AddIcon(normalCard, "Fallen", Icon::Unit, 170.0f, kCentre, {0.0f, 0.0f}, C::Grey)
+        ->transform()
+        ->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
     UiKit::AddLabel(normalCard, "Hint", kCentre, {680.0f, 90.0f}, {0.0f, -130.0f},
                     "Grow a bigger crowd!", UiKit::Plain(56, C::Ink));
 
