@@ -40,7 +40,7 @@ std::vector<Vector3> MathUtils::FormationPositions(size_t count, float distance)
 
 std::string MathUtils::GetConvertedNumberToString(float value) {
     if (!std::isfinite(value)) return "0";
-    const double v = value;
+    const double v = static_cast<double>(value);
     // Rounded half away from zero to `decimals` places, printed with exactly that many.
     auto format = [](double x, int decimals, const char* suffix) {
         const double scale = std::pow(10.0, decimals);
