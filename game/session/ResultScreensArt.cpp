@@ -212,7 +212,7 @@ Button* CaptionButton(GameObject* parent, const std::string& name, Vector2 offse
     return button;
 }
 
-void BuildWin() {
+WinSceneController* BuildWin() {
     GameObject* canvas = nullptr;
     auto* win = SceneRoot<WinSceneController>("WinSceneController",
                                               ResultScreensArt::kResultSortingOrder, &canvas);
@@ -298,12 +298,13 @@ void BuildWin() {
     win->_bossClaimRewardText = claimAmount;
     win->_coinCollectedEffect = burst;
     win->_confetiEffect = confetti;
+    return win;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The lose screen.
 
-void BuildLose() {
+LoseSceneController* BuildLose() {
     GameObject* canvas = nullptr;
     auto* lose = SceneRoot<LoseSceneController>("LoseSceneController",
                                                 ResultScreensArt::kResultSortingOrder, &canvas);
@@ -347,6 +348,7 @@ void BuildLose() {
     lose->_bossLoseReward = bossReward;
     lose->_rewardText = amount;
     lose->_tryAgainButton = again.button;
+    return lose;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -358,9 +360,9 @@ constexpr float kDotSize = 54.0f;
 constexpr float kDotGap = 90.0f;
 constexpr float kDotBeat = 0.35f;
 
-void BuildLoading() {
+LoadingController* BuildLoading() {
     GameObject* canvas = nullptr;
-    SceneRoot<LoadingController>("LoadingController", 0, &canvas);
+    auto* loading = SceneRoot<LoadingController>("LoadingController", 0, &canvas);
 
     UiKit::AddImage(UiKit::Fill(canvas, "Background"), "", Color::FromBytes(48, 122, 240));
     // Big soft blobs of colour behind the title.
@@ -400,20 +402,21 @@ void BuildLoading() {
             .SetDelay(static_cast<float>(d) * kDotBeat * 0.66f)
             .SetUpdate(true);
     }
+    return loading;
 }
 
 }  // namespace
 
 namespace ResultScreensArt {
 
-void BuildWinScene() {
-    BuildWin();
+WinSceneController* BuildWinScene() {
+    return BuildWin();
 }
-void BuildLoseScene() {
-    BuildLose();
+LoseSceneController* BuildLoseScene() {
+    return BuildLose();
 }
-void BuildLoadingScene() {
-    BuildLoading();
+LoadingController* BuildLoadingScene() {
+    return BuildLoading();
 }
 
 }  // namespace ResultScreensArt

@@ -8,13 +8,18 @@
 // ".../Buttons/BossWinButtons/ClaimRewardWithAdButton", ".../BossWinButtons/LoseRewardButton",
 // "LoseSceneController/Canvas/Buttons/TryAgainButton".
 
+class LoadingController;
+class LoseSceneController;
+class WinSceneController;
+
 namespace ResultScreensArt {
 
 // The result screens draw over every canvas of the play scene (its interface, the boss board).
 inline constexpr int kResultSortingOrder = 100;
 
-void BuildWinScene();
-void BuildLoseScene();
-void BuildLoadingScene();
+// Each builds its scene's objects in the scene being built and answers its controller.
+WinSceneController* BuildWinScene();
+LoseSceneController* BuildLoseScene();
+LoadingController* BuildLoadingScene();
 
 }  // namespace ResultScreensArt

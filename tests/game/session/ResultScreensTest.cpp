@@ -16,6 +16,7 @@
 #include "game/session/LoseSceneController.h"
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlayerData.h"
+#include "game/session/ResultScreensArt.h"
 #include "game/session/SaveManager.h"
 #include "game/session/WinSceneController.h"
 #include "platform/audio/AudioDevice.h"
@@ -368,6 +369,22 @@ TEST_F(ResultScreensTest, TheResultScreensReloadThePlaySceneThroughTheLoadingSce
     session = PlaySceneController::Instance();
     EXPECT_EQ(session->GetLevelMakerController()->BuiltStageAsset(), 3);
     EXPECT_EQ(SaveManager::PlayerProgressData->TimePlayedPerLevel, 2);
+}
+
+// A screen built without one of its references says so once, by name, and stays out of the way.
+TEST_F(ResultScreensTest, AWinScreenMissingAReferenceNamesItAndDoesNothing) {
+    EngineHarness h;
+    SceneManager::RegisterScene(WinSceneController::WINSCENE_SCENE_NAME,
+                                [](Scene) { ResultScreensArt::BuildWinScene()->_arrow = nullptr; });
+    PlaySceneController* session = Open(h, 8);
+    session->GetRewardData()->GameEndLevelType = EndLevelType::boss;
+    WinSceneController* win = Win(h, session);
+    ASSERT_NE(win, nullptr);
+    h.Step(200);
+    EXPECT_EQ(h.CountLogged("field '_arrow' is not set"), 1);
+    EXPECT_TRUE(h.Logged("WinSceneController on \"WinSceneController\""));
+    EXPECT_FALSE(win->enabled());
+    EXPECT_TRUE(Sum() == 0.0f && parts.empty());
 }
 
 // ---------------------------------------------------------------------------------------------
