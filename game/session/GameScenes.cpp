@@ -21,6 +21,7 @@
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlaySceneUiArt.h"
 #include "game/session/PlayerData.h"
+#include "game/session/ResultScreensArt.h"
 #include "game/session/SaveManager.h"
 #include "game/session/WinSceneController.h"
 #include "game/stage_objects/StageObjectTemplates.h"
@@ -45,6 +46,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/RemoteConfigController.h"
 #include "services/analytics/TrackingManager.h"
+#include "shell/LoadingController.h"
 #include "shell/ScenesManager/Manager.h"
 
 namespace {
@@ -293,13 +295,6 @@ void BuildGamePlayScene(Scene) {
     BuildPlaySceneUi(*canvas, *playerData);
 }
 
-template <class ControllerType>
-void BuildResultScene(const char* rootName) {
-    GameObject* root = GameObject::Create(rootName);
-    auto* controller = root->AddComponent<ControllerType>();
-    controller->SetCanvas(AddCanvas(root, "Canvas"));
-}
-
 }  // namespace
 
 void RegisterGameScenes() {
@@ -314,8 +309,10 @@ void RegisterGameScenes() {
     RemoteConfigController::SetUnlockedLevelSource(
         [] { return SaveManager::PlayerProgressData->UnlockedLevel; });
     SceneManager::RegisterScene(PlaySceneController::GAMEPLAY_SCENE, &BuildGamePlayScene);
-    SceneManager::RegisterScene(
-        "WinScene", [](Scene) { BuildResultScene<WinSceneController>("WinSceneController"); });
-    SceneManager::RegisterScene(
-        "LoseScene", [](Scene) { BuildResultScene<LoseSceneController>("LoseSceneController"); });
+    SceneManager::RegisterScene(WinSceneController::WINSCENE_SCENE_NAME,
+                                [](Scene) { ResultScreensArt::BuildWinScene(); });
+    SceneManager::RegisterScene(LoseSceneController::LOSESCENE_SCENE_NAME,
+                                [](Scene) { ResultScreensArt::BuildLoseScene(); });
+    SceneManager::RegisterScene(LoadingController::LOADING_SCENE_NAME,
+                                [](Scene) { ResultScreensArt::BuildLoadingScene(); });
 }

@@ -15,6 +15,7 @@
 #include "game/session/RewardData.h"
 #include "game/session/SessionData.h"
 #include "platform/core/Coroutine.h"
+#include "shell/GameSceneManager.h"
 #include "shell/ScenesManager/Controller.h"
 #include "utils/BootInstance.h"
 
@@ -26,7 +27,7 @@ class PlayerData;
 
 class PlaySceneController : public Kestrelway::ScenesManager::Controller {
 public:
-    static constexpr const char* GAMEPLAY_SCENE = "GamePlayScene";
+    static constexpr const char* GAMEPLAY_SCENE = GameSceneManager::GAMEPLAY_SCENE;
 
     // The active play-scene controller, or null.
     static PlaySceneController* Instance() { return BootInstance<PlaySceneController>::Get(); }
