@@ -61,11 +61,20 @@ struct Case {
     const char* button;  // what the result screen offers
     int nextStage;       // the stage built after pressing it
     bool win;
+    float boardTap = 0.0f;  // when the boss's bonus board is tapped (boss stages)
 };
+
+// The input of a run up to its result screen: a tap to start, and on a boss stage a tap on the
+// bonus board's button.
+std::string RunInput(const Case& c) {
+    std::string events = GameRun::TapAt(0.5f);
+    if (c.boardTap > 0.0f) events += ", " + GameRun::TapAt(c.boardTap, 0.5f, 0.16f);
+    return events;
+}
 
 class ProgressionRunTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ProgressionRunTest, DISABLED_TheResultScreensButtonCreditsTheRewardAndOpensTheNextPlay) {
+TEST_P(ProgressionRunTest, TheResultScreensButtonCreditsTheRewardAndOpensTheNextPlay) {
     const Case& c = GetParam();
     // First the run as it goes without touching the result screen, to find its button.
     float reward = 0.0f;
@@ -73,11 +82,11 @@ TEST_P(ProgressionRunTest, DISABLED_TheResultScreensButtonCreditsTheRewardAndOpe
     {
         GameRun look(std::string("progress-look-") + c.name);
         look.SavePlayer(c.unitLevel, c.stage);
-        const ProgramRun run = look.Play(GameRun::Fixture(c.fixture), 1500, GameRun::TapAt(0.5f));
+        const ProgramRun run = look.Play(GameRun::Fixture(c.fixture), 2400, RunInput(c));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const std::vector<nlohmann::json> trace = look.Trace();
         const std::optional<Seen> seen = FirstButton(trace, c.button);
-        ASSERT_TRUE(seen) << "no " << c.button << " on screen in 25 s";
+        ASSERT_TRUE(seen) << "no " << c.button << " on screen in 40 s";
         button = *seen;
         const nlohmann::json ended = LastSessionOf(trace, c.stage);
         ASSERT_TRUE(ended.is_object());
@@ -100,7 +109,7 @@ TEST_P(ProgressionRunTest, DISABLED_TheResultScreensButtonCreditsTheRewardAndOpe
     const int frames = static_cast<int>((button.time + 8.0) * 60.0);
     const ProgramRun run =
         game.Play(GameRun::Fixture(c.fixture), frames,
-                  GameRun::TapAt(0.5f) + ", " + GameRun::ClickAt(button.time + 0.3, button.path));
+                  RunInput(c) + ", " + GameRun::ClickAt(button.time + 0.3, button.path));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
     const std::vector<nlohmann::json> trace = game.Trace();
@@ -125,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Ten stickmen climb the x5 stair of stage 1; "next" opens stage 2.
         Case{"StairWin", "stairs", 1, 9, "NextLevelButton", 2, true},
         // Five stickmen fall to a melee group of stage 2 on the road: no coins, stage 2 again.
-        Case{"RoadLoss", "enemies", 2, 4, "TryAgainButton", 2, false}),
+        Case{"RoadLoss", "enemies", 2, 4, "TryAgainButton", 2, false},
+        // A lone stickman falls to the boss of stage 8: the fight lost pays 50.
+        Case{"BossLoss", "boss", 8, 0, "TryAgainButton", 8, false, 5.0f}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace
