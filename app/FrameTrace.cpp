@@ -85,6 +85,7 @@ void FrameTrace::Write(const FrameFigures& f) {
     line["batches"] = f.batches;
     line["triangles"] = f.triangles;
     line["prepareMs"] = f.prepareMs;
+    line["interfaceMs"] = f.interfaceMs;
     line["frameMs"] = f.frameMs;
     const std::string text = line.dump() + "\n";
     std::fwrite(text.data(), 1, text.size(), file_);

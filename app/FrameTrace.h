@@ -7,7 +7,8 @@
 //               "IsReachedChest":false,"BonusUnit":0,"UnitLeft":0,"TimePlayedInSec":1.5,
 //               "DistanceTraveledPercent":0.12},
 //    "coins":350,"upgrades":[2,0],"buttons":["/WinSceneController/Canvas/.../NextLevelButton"],
-//    "drawCalls":9,"instances":61,"batches":7,"triangles":41000,"prepareMs":0.21,"frameMs":3.9}
+//    "drawCalls":9,"instances":61,"batches":7,"triangles":41000,"prepareMs":0.21,"interfaceMs":0.04,
+//    "frameMs":3.9}
 // members is the player crowd's count and visible the stickmen shown for it, position their
 // centre (the three are absent while there is no crowd); scenes is the scene stack, bottom first;
 // stage is the stage asset the level builder built (0 when it fell back, -1 for the built-in
@@ -15,7 +16,8 @@
 // upgrades (unit level, income level) are the saved records as held in memory; buttons are the
 // buttons a tap would press now, by the path an input script's "click" takes; the draw
 // figures are the window renderer's (the render world's count of batches and instances when
-// headless); frameMs is the wall time of the whole frame, presenting included.
+// headless), interfaceMs the interface's share of prepareMs; frameMs is the wall time of the
+// whole frame, presenting included.
 #include <cstdio>
 #include <string>
 
@@ -25,6 +27,7 @@ struct FrameFigures {
     int batches = 0;
     long long triangles = 0;
     double prepareMs = 0.0;
+    double interfaceMs = 0.0;
     double frameMs = 0.0;
 };
 

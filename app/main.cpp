@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
                 f.batches = s.batches;
                 f.triangles = s.triangles;
                 f.prepareMs = s.prepareMs;
+                f.interfaceMs = s.interfacePrepareMs;
             } else {
                 const RenderStats& s = RenderWorld::lastFrame();
                 f.drawCalls = s.batches;
