@@ -36,7 +36,10 @@ void GamePlayUIState::DoActionUpdate() {
     if (session == nullptr) return;
     const float progress = session->GetSessionData()->DistanceTraveledPercent;
     _progressBarFill->SetFillAmount(progress);
-    if (progress >= 1.0f && !_isBarHidden && _currentLevel % GameConstants::LEVELS_PER_BOSS == 0) {
+    // On boss stages the fight needs the top of the screen; once the run has ended the result
+    // screen does.
+    const bool bossFight = progress >= 1.0f && _currentLevel % GameConstants::LEVELS_PER_BOSS == 0;
+    if (!_isBarHidden && (bossFight || session->IsLevelEnded())) {
         _isBarHidden = true;
         Transform* bar = _progressBar->transform();
         DOTween::Kill(bar);

@@ -1,6 +1,7 @@
 #pragma once
 // The run's overlay: a progress bar with the level number, filled by the distance travelled.
-// On boss stages the bar goes once the crowd reaches the end of the road.
+// On boss stages the bar goes once the crowd reaches the end of the road, on every stage once
+// the run has ended and its result screen takes the top of the screen.
 #include "game/session/AbstractPlaySceneUIState.h"
 
 class GameObject;

@@ -129,6 +129,11 @@ ControllerType* SceneRoot(const char* name, int sortingOrder, GameObject** canva
     auto* controller = root->AddComponent<ControllerType>();
     Canvas* canvas = UiKit::AddScreenCanvas(root, "Canvas", sortingOrder);
     controller->SetCanvas(canvas);
+    // The run behind dims, so that the screen reads over any road and the run's own bar and
+    // counters step back; it also keeps taps off the play scene's interface.
+    Image* dim = UiKit::AddImage(UiKit::Fill(canvas->gameObject(), "Dim"), "",
+                                 Color(0.05f, 0.04f, 0.12f, 0.45f));
+    dim->SetRaycastTarget(true);
     *canvasOut = canvas->gameObject();
     return controller;
 }

@@ -145,7 +145,7 @@ TEST_F(PlaySceneUiStatesTest, TheMapMarksTheStagesOfTheBlockReachedSoFar) {
     }
 }
 
-TEST_F(PlaySceneUiStatesTest, TheBarGoesAtTheEndOfABossStageAndStaysFullOnOthers) {
+TEST_F(PlaySceneUiStatesTest, TheBarGoesAtTheEndOfABossStageAndStaysFullOnOthersUntilTheResult) {
     const std::pair<int, bool> cases[] = {{8, true}, {7, false}};
     for (auto [stage, hidden] : cases) {
         SCOPED_TRACE("stage " + std::to_string(stage));
@@ -159,6 +159,10 @@ TEST_F(PlaySceneUiStatesTest, TheBarGoesAtTheEndOfABossStageAndStaysFullOnOthers
         auto* run = Find<GamePlayUIState>();
         EXPECT_EQ(run->_progressBar->transform()->localScale(), Vector3(hidden ? 0.0f : 1.0f));
         EXPECT_EQ(run->_progressBarFill->fillAmount(), 1.0f);
+        // The result screen takes the top of the screen.
+        session->WinLevel(session->GetRewardData());
+        h.Step(30);
+        EXPECT_EQ(run->_progressBar->transform()->localScale(), Vector3(0.0f));
     }
 }
 
