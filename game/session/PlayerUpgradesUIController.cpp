@@ -80,43 +80,29 @@ void PlayerUpgradesUIController::RefreshIncomeButton() {
 // A second press while the first one's advert is out starts another purchase: only the income
 // button waits for the one in progress.
 void PlayerUpgradesUIController::UpgradeUnit() {
-    _isUpgrading = true;
-    if (_playerData->CheckIfEnoughCoin(_unitUpgradePrice)) {
-        _playerData->ChangeCoinValue(-_unitUpgradePrice);
-        SuccessUpgradeUnit();
-    } else if (_isShowingAd) {
-        AdsManager::Reward(
-            AdPlacement::Reward_Common,
-            RewardDelegate(
-                [this](RewardResult result) {
-                    if (result.type == RewardResult::Type::Finished) {
-                        TrackingManager::Instance()->TrackNumberOfRewardShownAndLogToFirebase();
-                        SuccessUpgradeUnit();
-                    } else if (result.type != RewardResult::Type::Loading) {
-                        _isUpgrading = false;
-                    }
-                },
-                this));
-    } else {
-        _isUpgrading = false;
-    }
-    PlayButtonSound();
+    Buy(_unitUpgradePrice, &PlayerUpgradesUIController::SuccessUpgradeUnit);
 }
 
 void PlayerUpgradesUIController::UpgradeIncome() {
     if (_isUpgrading) return;
+    Buy(_incomeUpgradePrice, &PlayerUpgradesUIController::SuccessUpgradeIncome);
+}
+
+// With the coins, or for a finished advert when they are short and adverts are offered; an
+// advert still loading keeps the purchase in progress.
+void PlayerUpgradesUIController::Buy(float price, void (PlayerUpgradesUIController::*success)()) {
     _isUpgrading = true;
-    if (_playerData->CheckIfEnoughCoin(_incomeUpgradePrice)) {
-        _playerData->ChangeCoinValue(-_incomeUpgradePrice);
-        SuccessUpgradeIncome();
+    if (_playerData->CheckIfEnoughCoin(price)) {
+        _playerData->ChangeCoinValue(-price);
+        (this->*success)();
     } else if (_isShowingAd) {
         AdsManager::Reward(
             AdPlacement::Reward_Common,
             RewardDelegate(
-                [this](RewardResult result) {
+                [this, success](RewardResult result) {
                     if (result.type == RewardResult::Type::Finished) {
                         TrackingManager::Instance()->TrackNumberOfRewardShownAndLogToFirebase();
-                        SuccessUpgradeIncome();
+                        (this->*success)();
                     } else if (result.type != RewardResult::Type::Loading) {
                         _isUpgrading = false;
                     }

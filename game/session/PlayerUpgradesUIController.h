@@ -32,6 +32,7 @@ public:
 private:
     void RefreshUnitButton();
     void RefreshIncomeButton();
+    void Buy(float price, void (PlayerUpgradesUIController::*success)());
     void SuccessUpgradeUnit();
     void SuccessUpgradeIncome();
 
