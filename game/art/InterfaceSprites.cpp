@@ -47,6 +47,11 @@ void Shadow(SpriteCanvas& c) {
         Color::white(), inset * 1.6f);
 }
 
+void Disc(SpriteCanvas& c) {
+    const float h = static_cast<float>(c.width()) * 0.5f;
+    c.Fill([h](V p) { return Sdf::Disc(p, V(h), h - 1.0f); }, Color::white());
+}
+
 void Coin(SpriteCanvas& c) {
     c.UseUnits(100.0f);
     const V o(50.0f);
@@ -246,6 +251,7 @@ void Register() {
     const int shadow = kShadowInset + kShadowRadius + 24;
     ProceduralTextures::RegisterSprite(kPanel, 2 * r + 32, 2 * r + 32, &Panel, {r, r, r, r});
     ProceduralTextures::RegisterSprite(kPill, 4 * pill, 2 * pill, &Pill, {pill, pill, pill, pill});
+    ProceduralTextures::RegisterSprite(kDisc, kDiscPixels, kDiscPixels, &Disc);
     ProceduralTextures::RegisterSprite(kShadow, 2 * shadow + 16, 2 * shadow + 16, &Shadow,
                                        {shadow, shadow, shadow, shadow});
     struct IconPainter {

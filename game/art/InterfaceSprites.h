@@ -16,6 +16,11 @@ inline constexpr const char* kShadow = "UI/Kit/Shadow";
 inline constexpr int kShadowRadius = 40;
 inline constexpr int kShadowInset = 40;
 
+// A disc sharp enough to fill a dial of a thousand canvas units (the atlas's own circle is 64
+// pixels across).
+inline constexpr const char* kDisc = "UI/Kit/Disc";
+inline constexpr int kDiscPixels = 192;
+
 // Registers them all in the interface atlas, once a process.
 void Register();
 

@@ -12,7 +12,7 @@ namespace {
 
 using V = Vector2;
 
-constexpr int kPixels = 160;
+constexpr int kPixels = 128;
 const V kCentre(50.0f);
 constexpr float kRadius = 48.0f;
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "game/art/GaugeDial.h"
 #include "game/art/UiCoinBurst.h"
 #include "game/art/UiConfetti.h"
 #include "game/art/UiKit.h"
@@ -141,68 +143,27 @@ ControllerType* SceneRoot(const char* name, int sortingOrder, GameObject** canva
 // ---------------------------------------------------------------------------------------------
 // The win screen.
 
-// A wedge of the dial from `from` to `to` degrees, counter-clockwise from the right, as the
-// arrow's angle runs.
-Image* Wedge(GameObject* dial, const std::string& name, float from, float to, float radius,
-             Color color) {
-    GameObject* go = UiKit::Node(dial, name, kCentre, Vector2(radius * 2.0f));
-    T(go)->SetLocalEulerAngles({0.0f, 0.0f, from});
-    Image* image = UiKit::AddImage(go, "UI/Circle", color);
-    image->SetType(Image::Type::Filled);
-    image->SetFillMethod(Image::FillMethod::Radial360);
-    image->SetFillOrigin(3);  // pointing right, where the arrow's 0 degrees point
-    image->SetFillClockwise(false);
-    image->SetFillAmount((to - from) / 360.0f);
-    return image;
-}
-
-// The multiplier dial with its arrow; answers the arrow.
+// The multiplier dial with its arrow, its zones exactly as the multiplier reads the arrow;
+// answers the arrow.
 GameObject* Dial(GameObject* parent) {
     using W = WinSceneController;
-    GameObject* dial =
-        UiKit::Node(parent, "Dial", kCentre, Vector2(kDialRadius * 2.0f), {0.0f, kDialY});
+    GaugeDial::Style style;
+    style.radius = kDialRadius;
+    style.rim = kDialRim;
+    style.hubRadius = kHubRadius;
+    style.labelRadius = kLabelRadius;
+    style.needleLength = kArrowLength;
+    style.needleWidth = kArrowWidth;
+    style.needleOutline = kArrowOutline;
+    style.dark = kDialDark;
+    style.capDot = C::Gold;
     const float low = W::ARROW_END_ANGLE, high = W::ARROW_START_ANGLE;
-    Wedge(dial, "Rim", low - 4.0f, high + 4.0f, kDialRadius + kDialRim, kDialDark);
-    // The zones exactly as the multiplier reads the arrow.
-    const struct {
-        const char* name;
-        float from, to;
-        Color color;
-        const char* label;
-    } zones[] = {{"ZoneX2", W::X2_ZONE_FROM, high, kX2, "x2"},
-                 {"ZoneX5", W::X5_ZONE_FROM, W::X2_ZONE_FROM, kX5, "x5"},
-                 {"ZoneX3", low, W::X5_ZONE_FROM, kX3, "x3"}};
-    for (const auto& z : zones) {
-        Wedge(dial, z.name, z.from, z.to, kDialRadius, z.color);
-        Wedge(dial, std::string(z.name) + "Edge", z.from - 0.6f, z.from + 0.6f, kDialRadius,
-              kDialDark);
-    }
-    UiKit::AddImage(UiKit::Node(dial, "Hub", kCentre, Vector2(kHubRadius * 2.0f)), "UI/Circle",
-                    kDialDark);
-    for (const auto& z : zones) {
-        const float mid = 0.5f * (z.from + z.to);
-        const float radians = mid * 3.14159265f / 180.0f;
-        const Vector2 at = Vector2(std::cos(radians), std::sin(radians)) * kLabelRadius;
-        Text* label = UiKit::AddLabel(dial, std::string(z.name) + "Label", kCentre,
-                                      {200.0f, 110.0f}, at, z.label, UiKit::Title(84));
-        // Upright towards the centre.
-        label->transform()->SetLocalEulerAngles({0.0f, 0.0f, mid - 90.0f});
-    }
-
-    // The arrow, a gauge's needle turning about the hub; at 0 degrees it points right.
-    GameObject* arrow = UiKit::Node(dial, "Arrow", kCentre, Vector2(10.0f));
-    const auto needle = [&](const char* name, float length, float width, Color color) {
-        GameObject* go = UiKit::Node(arrow, name, kCentre, {length, width});
-        Rect(go)->SetPivot({0.0f, 0.5f});
-        Rect(go)->SetAnchoredPosition({-0.5f * width, 0.0f});
-        UiKit::AddImage(go, "UI/Bar", color);
+    const std::vector<GaugeDial::Zone> zones = {
+        {"ZoneX2", W::X2_ZONE_FROM, high, kX2, "x2", 84},
+        {"ZoneX5", W::X5_ZONE_FROM, W::X2_ZONE_FROM, kX5, "x5", 84},
+        {"ZoneX3", low, W::X5_ZONE_FROM, kX3, "x3", 84},
     };
-    needle("Outline", kArrowLength + kArrowOutline, kArrowWidth + 2.0f * kArrowOutline, kDialDark);
-    needle("Needle", kArrowLength, kArrowWidth, C::White);
-    UiKit::AddImage(UiKit::Node(dial, "Cap", kCentre, Vector2(96.0f)), "UI/Circle", C::White);
-    UiKit::AddImage(UiKit::Node(dial, "CapDot", kCentre, Vector2(44.0f)), "UI/Circle", C::Gold);
-    T(arrow)->SetLocalEulerAngles({0.0f, 0.0f, high});
-    return arrow;
+    return GaugeDial::Build(parent, kCentre, {0.0f, kDialY}, style, zones, low, high).needle;
 }
 
 // A button that is only its caption.
