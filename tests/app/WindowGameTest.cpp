@@ -182,12 +182,17 @@ TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
     ASSERT_EQ(Shell("command -v xdotool").exitCode, 0) << "xdotool is missing: run ./scripts/setup";
     const fs::path trace = dir_ / "trace.jsonl";
     // The game runs in real time (at most 60 frames a second, so the drag is over well before
-    // the last frame); xdotool presses at the window's middle (the first touch starts the run)
-    // and drags a quarter of the window's width to the right.
+    // the last frame); xdotool presses below the window's middle, on the road (the first touch
+    // starts the run), and drags a quarter of the window's width to the right.
     const std::string script =
         GameCommand("--window 360x640 --frames 360 --trace " + trace.string(), "data") +
         " & pid=$!; "
-        "wid=$(xdotool search --sync --name Stickfolk | head -n 1); sleep 2; "
+        "wid=$(xdotool search --sync --name Stickfolk | head -n 1); "
+        // Pressed once the game is running its frames (its trace is growing), however long a
+        // loaded machine takes to get there.
+        "n=0; while [ $n -lt 100 ] && [ $(cat " +
+        trace.string() +
+        " 2>/dev/null | wc -l) -lt 20 ]; do sleep 0.1; n=$((n+1)); done; sleep 0.5; "
         "xdotool mousemove --window $wid 180 450 mousedown 1; sleep 0.3; "
         "for x in 195 210 225 240 255 270; do xdotool mousemove --window $wid $x 450; "
         "sleep 0.1; done; sleep 0.3; xdotool mouseup 1; wait $pid";
