@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/FrameTrace.h"
+#include "app/ServicesBoot.h"
 #include "app/StressCrowd.h"
 #include "game/session/GameScenes.h"
 #include "game/session/PlaySceneController.h"
@@ -24,6 +25,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/sdk/AnalyticsSdkSettings.h"
 
 namespace {
 
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     std::string tracePath;
     int stickmen = 0;
     bool noVsync = false;
+    std::string remoteConfig;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_option("--frames", frames,
                    "Frames to run before exiting (headless default 600; a window runs until "
@@ -86,6 +89,10 @@ int main(int argc, char** argv) {
                    "Stand N extra stickmen ahead of the crowd (renderer measurements)")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
+    cli.add_option("--remote-config", remoteConfig,
+                   "Serve the remote configuration (and time the analytics services) from a JSON "
+                   "file (default: remote_config.json in the data folder, if there; format in the "
+                   "README)");
     CLI11_PARSE(cli, argc, argv);
 
     SdlBackend::Options windowOptions;
@@ -130,8 +137,13 @@ int main(int argc, char** argv) {
     FrameTrace trace;
     if (!tracePath.empty()) trace.Open(tracePath);
 
-    // The play scene opens first until the start-up sequence ("Main") exists.
+    if (!remoteConfig.empty()) AnalyticsSdkSettings::UseFile(remoteConfig);
+
+    // The play scene opens first until the start-up sequence ("Main") exists; the services start
+    // before it, as the start-up will start them.
     RegisterGameScenes();
+    ServicesBoot::Start();
+    ServicesBoot::WaitForServices(3.0);
     SceneManager::LoadScene(PlaySceneController::GAMEPLAY_SCENE);
 
     const int frameLimit = frames ? *frames : headless ? 600 : -1;

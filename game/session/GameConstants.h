@@ -1,10 +1,12 @@
 #pragma once
 // Game-wide constants: campaign size and cadence, physics layers, tags and resource paths.
+#include "services/analytics/RemoteConfigController.h"
+
 class GameConstants {
 public:
     static constexpr const char* BUILD_VERSION_CODE = "1.0.1";
     static constexpr const char* GAME_OPEN_COUNT_NAME = "OpenTime";
-    static constexpr const char* PREF_ACCEPT_POLICY = "AcceptPolicy";
+    static constexpr const char* PREF_ACCEPT_POLICY = RemoteConfigController::PREF_ACCEPT_POLICY;
 
     static constexpr int MAX_LEVEL = 40;
     static constexpr int MAX_THEME_DATA = 4;

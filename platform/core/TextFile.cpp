@@ -1,5 +1,7 @@
 #include "platform/core/TextFile.h"
 
+#include "platform/core/internal/PrefsFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,4 +97,9 @@ TextFileRead TextFile::Read(const std::string& path, size_t maxBytes) {
     result.status = TextFileRead::Status::Read;
     result.text = std::move(text);
     return result;
+}
+
+bool TextFile::WriteAtomically(const std::string& path, const std::string& text,
+                               std::string& failure) {
+    return detail::WritePrefsFile(path, text, failure);
 }

@@ -27,4 +27,8 @@ struct TextFileRead {
 class TextFile {
 public:
     static TextFileRead Read(const std::string& path, size_t maxBytes);
+    // Writes `text` under a temporary name in the same folder and renames it over `path`, so a
+    // reader sees the old file or the new one, never half of one. False with `failure` said.
+    static bool WriteAtomically(const std::string& path, const std::string& text,
+                                std::string& failure);
 };

@@ -8,6 +8,7 @@
 // written is reported once with an error and the call is otherwise dropped, as a network SDK would
 // drop what it cannot send.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,12 +31,23 @@ struct AnalyticsParameter {
 
 class AnalyticsSdk {
 public:
+    // Checks (and would fix) the platform services the SDK needs. `onStatus` runs on an SDK thread
+    // after the configured delay (AnalyticsSdkSettings) with "Available" or the failing status, or
+    // never when the settings say so. Main thread only.
+    static void CheckAndFixDependenciesAsync(std::function<void(std::string status)> onStatus);
+    static constexpr const char* kAvailable = "Available";
+
     static void LogEvent(std::string_view name,
                          const std::vector<AnalyticsParameter>& parameters = {});
     static void SetUserProperty(std::string_view name, std::string_view value);
     static void RecordException(std::string_view message);
     static void Log(std::string_view message);
     static void SetCustomKey(std::string_view key, std::string_view value);
+
+    // The SDK's standard screen-view event and its two parameters.
+    static constexpr const char* kScreenViewEvent = "screen_view";
+    static constexpr const char* kScreenNameParameter = "screen_name";
+    static constexpr const char* kScreenClassParameter = "screen_class";
 
     static constexpr const char* kEventsFile = "analytics.jsonl";
     static constexpr const char* kUserPropertiesFile = "user_properties.jsonl";

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/input/Input.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/FirebaseEventNames.h"
 #include "services/analytics/FirebaseManager.h"
@@ -41,6 +42,10 @@ void TrackingManager::Awake() {
     _numberOfRewardShown = PlayerPrefs::GetInt(PlayerPrefSaveConstant::REWARD_SHOWN_SAVE_NAME, 0);
     AdsManager::Instance()->onToggleLoading.AddListener(
         Callback<bool>(this, &TrackingManager::ToggleLoadingBar));
+}
+
+void TrackingManager::Update() {
+    if (Input::GetKeyDown(KeyCode::D)) ToggleLoadingBar(false);
 }
 
 void TrackingManager::OnDestroy() {

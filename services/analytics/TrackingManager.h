@@ -15,6 +15,8 @@ public:
     Ref<GameObject> _loadingScene;
 
     void Awake() override;
+    // Development shortcut: the D key hides the loading overlay.
+    void Update() override;
     void OnDestroy() override;
 
     void ToggleLoadingBar(bool isActive);
