@@ -308,6 +308,8 @@ void RegisterGameScenes() {
     UiKit::RegisterSprites();
     RemoteConfigController::SetUnlockedLevelSource(
         [] { return SaveManager::PlayerProgressData->UnlockedLevel; });
+    RemoteConfigController::SetPolicyOpener(
+        [] { Kestrelway::ScenesManager::Manager::Add(RemoteConfigController::POLICY_SCENE); });
     SceneManager::RegisterScene(PlaySceneController::GAMEPLAY_SCENE, &BuildGamePlayScene);
     SceneManager::RegisterScene(WinSceneController::WINSCENE_SCENE_NAME,
                                 [](Scene) { ResultScreensArt::BuildWinScene(); });

@@ -21,9 +21,18 @@ struct RemoteValues {
     float adTimeOut = 7.0f;
     int obstacleSetIndex = 1;
     bool isPolicyOn = false;
+};
+
+// How the game is reached: set when it registers its scenes, kept across boots as the scenes are.
+struct GameHooks {
     std::function<int()> unlockedLevel;
     std::function<void()> openPolicy;
 };
+
+GameHooks& Hooks() {
+    static GameHooks hooks;
+    return hooks;
+}
 
 RemoteValues& Values() {
     static RemoteValues none;  // only while no engine runs
@@ -75,9 +84,9 @@ void RemoteConfigController::AssignRemoteConfigParameters(bool success) {
 }
 
 bool RemoteConfigController::CanShowInterstial() {
-    const RemoteValues& v = Values();
-    const int unlocked = v.unlockedLevel ? v.unlockedLevel() : 0;
-    return v.levelBeforeShowInter < unlocked;
+    const GameHooks& hooks = Hooks();
+    const int unlocked = hooks.unlockedLevel ? hooks.unlockedLevel() : 0;
+    return Values().levelBeforeShowInter < unlocked;
 }
 
 bool RemoteConfigController::CanShowPolicy() {
@@ -88,8 +97,8 @@ void RemoteConfigController::ShowPolicy() {
     RemoteValues& v = Values();
     if (v.isPolicyOn) return;
     v.isPolicyOn = true;
-    if (v.openPolicy) {
-        v.openPolicy();
+    if (const GameHooks& hooks = Hooks(); hooks.openPolicy) {
+        hooks.openPolicy();
     } else {
         Debug::LogWarning("RemoteConfigController: nobody opens the policy popup");
     }
@@ -119,11 +128,11 @@ float RemoteConfigController::GetAdTimeOut() {
 }
 
 void RemoteConfigController::SetUnlockedLevelSource(std::function<int()> source) {
-    Values().unlockedLevel = std::move(source);
+    Hooks().unlockedLevel = std::move(source);
 }
 
 void RemoteConfigController::SetPolicyOpener(std::function<void()> open) {
-    Values().openPolicy = std::move(open);
+    Hooks().openPolicy = std::move(open);
 }
 
 void RemoteConfigController::SetObstacleModelSetForTesting(int value) {
@@ -131,9 +140,5 @@ void RemoteConfigController::SetObstacleModelSetForTesting(int value) {
 }
 
 void RemoteConfigController::ResetToDefaults() {
-    RemoteValues& v = Values();
-    RemoteValues fresh;
-    fresh.unlockedLevel = std::move(v.unlockedLevel);
-    fresh.openPolicy = std::move(v.openPolicy);
-    v = std::move(fresh);
+    Values() = RemoteValues();
 }

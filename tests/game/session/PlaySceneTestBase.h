@@ -1,7 +1,8 @@
 #pragma once
 // Base of the fixtures that open the play scene: fresh saved data and a fresh events hub before
-// and after each test, and the game's scenes registered. The fixture's own EngineHarness boots
-// the engine.
+// and after each test, the game's scenes registered and, when the fixture's own EngineHarness has
+// booted the engine, the analytics SDK ready as the start-up leaves it (a harness made inside a
+// test calls MakeAnalyticsReady itself).
 #include <gtest/gtest.h>
 
 #include "game/crowd/CharacterController.h"
@@ -10,12 +11,14 @@
 #include "game/session/PlaySceneController.h"
 #include "game/session/SaveManager.h"
 #include "platform/backends/headless/EngineHarness.h"
+#include "tests/helpers/AnalyticsReady.h"
 
 class PlaySceneTestBase : public ::testing::Test {
 protected:
     void SetUp() override {
         SaveManager::ResetToDefaults();
         RegisterGameScenes();
+        if (Engine::isRunning()) MakeAnalyticsReady();
     }
     void TearDown() override { SaveManager::ResetToDefaults(); }
 

@@ -48,6 +48,7 @@ protected:
         SaveManager::PlayerProgressData->UnlockedLevel = stage;
         SaveManager::PlayerProgressData->TimePlayedPerLevel = 1;
         SaveManager::SavePlayerProgress();
+        MakeAnalyticsReady();
         h.LoadScene(PlaySceneController::GAMEPLAY_SCENE);
         PlaySceneController* session = PlaySceneController::Instance();
         EXPECT_NE(session, nullptr);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/backends/headless/EngineHarness.h"
+#include "tests/helpers/AnalyticsReady.h"
 #include "services/analytics/FirebaseManager.h"
 
 namespace {
@@ -18,6 +19,7 @@ std::vector<std::string> Lines(const std::string& dir, const char* file) {
 
 TEST(FirebaseManagerTest, EventsAreAppendedAsJsonLinesWithTypedParametersInOrder) {
     EngineHarness h;
+    MakeAnalyticsReady();
     FirebaseManager::LogEvent("Home_Show", "stage_id", 41);
     FirebaseManager::LogEvent("Home_View", "screen_view_time", 0.1f);
     FirebaseManager::LogEvent(

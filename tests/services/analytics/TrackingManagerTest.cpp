@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backends/headless/EngineHarness.h"
+#include "tests/helpers/AnalyticsReady.h"
 #include "platform/core/PlayerPrefs.h"
 
 namespace {
@@ -22,6 +23,7 @@ std::vector<std::string> Events(const std::string& dir) {
 
 TEST(TrackingManagerTest, CountersPersistAndTheirMilestonesFireOnce) {
     EngineHarness h;
+    MakeAnalyticsReady();
     // Four interstitials and two rewarded ads were counted in an earlier run.
     PlayerPrefs::SetInt("inter_shown", 4);
     PlayerPrefs::SetInt("reward_shown", 2);
