@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "services/analytics/RemoteConfigController.h"
 
@@ -18,9 +19,18 @@ void ObstacleModelController::Awake() {
 void ObstacleModelController::SetUpModel() {
     if (_obstacleSets.empty() || !enabled()) return;
     const int chosen = RemoteConfigController::GetObstacleModelSet();
+    std::string shown;
     for (const ObstacleSet& set : _obstacleSets) {
         GameObject* model = set.SetModel.Get();
         model->SetActive(false);
-        if (set.SetIndex == chosen) model->SetActive(true);
+        if (set.SetIndex != chosen) continue;
+        model->SetActive(true);
+        shown += (shown.empty() ? "" : ", ") + model->name();
     }
+    // Designers trying a remote model set see what each obstacle became.
+    if (Application::isDevelopmentBuild())
+        Debug::Log((transform()->parent() != nullptr ? transform()->parent()->gameObject()->name()
+                                                     : name()) +
+                   ": obstacle model set " + std::to_string(chosen) + " shows " +
+                   (shown.empty() ? std::string("nothing") : shown));
 }
