@@ -7,28 +7,27 @@
 #include "platform/ui/Toggle.h"
 #include "services/analytics/FirebaseManager.h"
 
-void LogFirebaseEventOnClick::Awake() {
-    if (!autoAddListener) return;
-    if (uiType == UIType::Toggle && gameObject()->GetComponent<Toggle>() == nullptr) {
-        Debug::LogError(name() + " LogFirebaseEventOnClick No toggle component");
-        SetEnabled(false);
-    } else if (uiType == UIType::Button && gameObject()->GetComponent<Button>() == nullptr) {
-        Debug::LogError(name() + " LogFirebaseEventOnClick No button component");
-        SetEnabled(false);
-    }
-}
-
+// Looked for when it starts rather than when it wakes: a builder may add the control after it.
 void LogFirebaseEventOnClick::Start() {
     if (!autoAddListener) return;
     if (uiType == UIType::Toggle) {
-        gameObject()->GetComponent<Toggle>()->onValueChanged.AddListener(
+        Toggle* toggle = gameObject()->GetComponent<Toggle>();
+        if (toggle == nullptr) {
+            Debug::LogError(name() + " LogFirebaseEventOnClick No toggle component");
+            return;
+        }
+        toggle->onValueChanged.AddListener(
             Callback<bool>(this, static_cast<void (LogFirebaseEventOnClick::*)(bool)>(
                                      &LogFirebaseEventOnClick::LogClick)));
-    } else {
-        gameObject()->GetComponent<Button>()->onClick.AddListener(Callback<>(
-            this,
-            static_cast<void (LogFirebaseEventOnClick::*)()>(&LogFirebaseEventOnClick::LogClick)));
+        return;
     }
+    Button* button = gameObject()->GetComponent<Button>();
+    if (button == nullptr) {
+        Debug::LogError(name() + " LogFirebaseEventOnClick No button component");
+        return;
+    }
+    button->onClick.AddListener(Callback<>(this, static_cast<void (LogFirebaseEventOnClick::*)()>(
+                                                     &LogFirebaseEventOnClick::LogClick)));
 }
 
 void LogFirebaseEventOnClick::LogClick() {

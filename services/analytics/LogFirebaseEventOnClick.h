@@ -14,7 +14,6 @@ public:
     std::string eventName_ToggleOff;
     UIType uiType = UIType::Button;
 
-    void Awake() override;
     void Start() override;
 
     void LogClick();

@@ -69,8 +69,9 @@ TEST_P(RemoteConfigRunTest, TheRunPlaysByTheValuesItWasServed) {
                                        "--remote-config " + (run.dir() / "remote.json").string());
     ASSERT_EQ(played.exitCode, 0) << played.output;
     const std::vector<std::string> after = NamesAfter(run.Analytics(), "Gameplay_Win_Stage_1");
-    const std::vector<std::string> expected =
-        c.interstitialOnWin ? std::vector<std::string>{"Ads_load_fail"} : std::vector<std::string>{};
+    const std::vector<std::string> expected = c.interstitialOnWin
+                                                  ? std::vector<std::string>{"Ads_load_fail"}
+                                                  : std::vector<std::string>{};
     EXPECT_EQ(after, expected);
 }
 

@@ -66,8 +66,10 @@ TEST(FirebaseManagerTest, TheReadinessAnswerFromAnSdkThreadIsRaisedOnTheMainThre
     GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
     const std::thread::id main = std::this_thread::get_id();
     std::vector<std::thread::id> raisedOn;
-    FirebaseManager::CheckWaitForReady(
-        Callback<bool>([&](bool ready) { raisedOn.push_back(std::this_thread::get_id()); (void)ready; }));
+    FirebaseManager::CheckWaitForReady(Callback<bool>([&](bool ready) {
+        raisedOn.push_back(std::this_thread::get_id());
+        (void)ready;
+    }));
     EXPECT_FALSE(FirebaseManager::FirebaseReady());
     FirebaseManager::LogEvent("Home_Show", "stage_id", 1);  // dropped: nothing is queued
     EXPECT_TRUE(h.Logged("Firebase ready hasn't been set"));

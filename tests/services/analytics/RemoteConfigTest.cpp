@@ -40,7 +40,8 @@ protected:
     // Starts both services as the start-up does and waits (real time) for the fetch's answer.
     static std::optional<bool> StartAndFetch(double waitSeconds = 5.0) {
         GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
-        GameObject::Create("FirebaseRemoteConfigHelper")->AddComponent<FirebaseRemoteConfigHelper>();
+        GameObject::Create("FirebaseRemoteConfigHelper")
+            ->AddComponent<FirebaseRemoteConfigHelper>();
         std::optional<bool> answer;
         FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
             Callback<bool>([&answer](bool success) { answer = success; }));
@@ -84,7 +85,8 @@ TEST_F(RemoteConfigTest, GettersAnswerTheRemoteValueOrTheCallersDefault) {
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetString("absent", "x"), "");
     // A late subscriber hears the stored answer at once.
     bool late = false;
-    FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(Callback<bool>([&](bool s) { late = s; }));
+    FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
+        Callback<bool>([&](bool s) { late = s; }));
     EXPECT_TRUE(late);
 }
 
@@ -160,7 +162,8 @@ TEST_F(RemoteConfigTest, FetchErrorsAreReportedByTheirCodeAndTheCompletionSaysFa
 // Release builds take values fetched within 12 hours from the cache; development builds and a
 // stale cache go to the network.
 TEST_F(RemoteConfigTest, ReleaseBuildsServeTheCacheForTwelveHoursDevelopmentBuildsNever) {
-    const fs::path data = fs::temp_directory_path() / ("remote-cache-" + std::to_string(::getpid()));
+    const fs::path data =
+        fs::temp_directory_path() / ("remote-cache-" + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
     const auto boot = [&](bool development, int value, const char* served) -> int {
@@ -197,7 +200,8 @@ TEST_F(RemoteConfigTest, WithoutAnalyticsNothingIsFetchedAndTheDefaultsHold) {
     EXPECT_EQ(StartAndFetch(0.3), std::nullopt);
     EXPECT_EQ(FirebaseRemoteConfigHelper::initSuccess(), std::optional<bool>(false));
     bool told = true;
-    FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(Callback<bool>([&](bool s) { told = s; }));
+    FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
+        Callback<bool>([&](bool s) { told = s; }));
     EXPECT_FALSE(told);
     EXPECT_FALSE(h.Logged("Fetching data..."));
     EXPECT_EQ(RemoteConfigController::GetLevelBeforeInter(), 2);

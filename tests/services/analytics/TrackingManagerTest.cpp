@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/backends/headless/EngineHarness.h"
-#include "tests/helpers/AnalyticsReady.h"
 #include "platform/core/PlayerPrefs.h"
+#include "tests/helpers/AnalyticsReady.h"
 
 namespace {
 
