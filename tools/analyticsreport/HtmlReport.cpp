@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,12 @@ std::string BarChart(const std::string& caption, const std::vector<std::string>&
     }
     // Labels thin out on long charts so that they never overlap.
     const size_t every = static_cast<size_t>(std::ceil(26.0 / groupWidth));
-    const bool valueLabels = barWidth >= 12.0 && labels.size() * series.size() <= 60;
+    // Figures over the bars where the widest fits over one (about 6.5 px a character).
+    size_t widest = 0;
+    for (const Series& s : series)
+        for (const auto& v : s.values)
+            if (v) widest = std::max(widest, Num(*v).size());
+    const bool valueLabels = barWidth >= 6.5 * static_cast<double>(widest) + 2.0;
     for (size_t i = 0; i < labels.size(); ++i) {
         const double groupLeft = left + groupWidth * static_cast<double>(i);
         const double middle = groupLeft + groupWidth / 2.0;
@@ -162,10 +168,25 @@ std::string HtmlTable(const Table& table) {
     return html + "</table>\n";
 }
 
-std::string Paragraph(const std::string& text, const char* cls = nullptr) {
-    if (text.empty()) return "";
-    return std::string("<p") + (cls ? std::string(" class=\"") + cls + "\"" : "") + ">" +
-           Escape(text) + "</p>\n";
+std::string Paragraph(const std::string& text) {
+    return text.empty() ? "" : "<p>" + Escape(text) + "</p>\n";
+}
+
+// The column notes as a list, an item a column.
+std::string ColumnNotes() {
+    std::string html = "<ul class=\"note\">\n";
+    std::string item;
+    std::istringstream lines(kStageColumns);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) == 0) {
+            item += " " + line.substr(2);
+            continue;
+        }
+        if (!item.empty()) html += "<li>" + Escape(item) + "</li>\n";
+        item = line;
+    }
+    if (!item.empty()) html += "<li>" + Escape(item) + "</li>\n";
+    return html + "</ul>\n";
 }
 
 }  // namespace
@@ -192,7 +213,7 @@ void WriteHtml(const Summary& summary, std::ostream& out) {
         }
         out << BarChart("Wins and losses per stage", stages, {wins, losses}, true)
             << BarChart("Median play time per stage (s)", stages, {times}, false)
-            << HtmlTable(StageTable(summary)) << Paragraph(kStageColumns, "note");
+            << HtmlTable(StageTable(summary)) << ColumnNotes();
     }
 
     out << "<h2>Ads</h2>\n";

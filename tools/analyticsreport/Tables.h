@@ -7,7 +7,8 @@
 
 namespace analyticsreport {
 
-// What the stage table's columns mean, for --help, the page and the README.
+// What the stage table's columns mean, for --help and the page: a column a line, a line that
+// goes on indented.
 inline constexpr const char* kStageColumns =
     "attempts: runs started\n"
     "first-try: players (data files) whose first attempt at the stage won, of the players with an\n"
@@ -15,7 +16,7 @@ inline constexpr const char* kStageColumns =
     "  attempt counter saying no attempt at the stage came before\n"
     "median-time-s: play time of the finished runs, wins and losses\n"
     "median-units-left: stickmen left at the end of the wins\n"
-    "lost-STATUS: losses by the level's type (classic, boss)\n";
+    "lost-STATUS: losses by the level's type, the status the loss was logged with\n";
 
 struct Table {
     std::vector<std::string> header;
