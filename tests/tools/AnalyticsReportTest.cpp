@@ -46,7 +46,7 @@ bool Matches(const Row& row, const Row& expected) {
 }
 
 const Row kStageHeader = {"stage",        "attempts", "wins",          "losses",
-                          "first-try",    "rate",     "median-time-s", "median-units-left",
+                          "first-try",    "rate",     "median-time-s", "median-units-at-end",
                           "lost-classic", "lost-boss"};
 
 ProgramRun Report(const std::string& args) {
@@ -87,8 +87,8 @@ TEST(AnalyticsReportTest, AddsUpPlayersAcrossFolders) {
     // the middle.
     const std::vector<Row> stages = {
         kStageHeader,
-        {"1", "3", "2", "1", "1/2", "50%", "14.0", "8", "1", "0"},
-        {"2", "2", "1", "1", "1/2", "50%", "27.5", "3", "1", "0"},
+        {"1", "3", "2", "1", "1/2", "50%", "14.0", "10", "1", "0"},
+        {"2", "2", "1", "1", "1/2", "50%", "27.5", "5", "1", "0"},
         {"10", "2", "0", "1", "0/2", "0%", "40.0", "-", "0", "1"},
     };
     EXPECT_EQ(Table(run.output, "stage"), stages) << run.output;

@@ -105,8 +105,8 @@ void SummaryBuilder::Win(int stage, const nlohmann::json& params) {
     if (rate && std::abs(*rate - 1.0) < 1e-6) tally.firstTryWinners.insert(file_);
     if (const auto time = Number(params, FirebaseParaNames::play_time_sec))
         tally.playTimes.push_back(*time);
-    if (const auto left = Number(params, FirebaseParaNames::unit_left))
-        tally.unitsLeft.push_back(*left);
+    if (const auto units = Number(params, FirebaseParaNames::unit_score))
+        tally.unitsAtEnd.push_back(*units);
 }
 
 void SummaryBuilder::Loss(int stage, const nlohmann::json& params) {
@@ -168,7 +168,7 @@ Summary SummaryBuilder::Finish() const {
         row.players = static_cast<int>(tally.players.size());
         row.firstTryWinners = static_cast<int>(tally.firstTryWinners.size());
         row.medianPlayTime = Median(tally.playTimes);
-        row.medianUnitsLeft = Median(tally.unitsLeft);
+        row.medianUnitsAtEnd = Median(tally.unitsAtEnd);
         row.lossesByStatus = tally.lossesByStatus;
         for (const auto& [status, n] : tally.lossesByStatus) {
             if (std::find(summary.lossStatuses.begin(), summary.lossStatuses.end(), status) ==

@@ -22,7 +22,7 @@ struct StageSummary {
     int players = 0;
     int firstTryWinners = 0;
     std::optional<double> medianPlayTime;   // seconds, of the finished runs (wins and losses)
-    std::optional<double> medianUnitsLeft;  // stickmen left at the end of the wins
+    std::optional<double> medianUnitsAtEnd;  // the crowd that reached the end segment, of the wins
     std::map<std::string, int> lossesByStatus;
 
     std::optional<double> FirstTryWinRate() const;
@@ -66,7 +66,7 @@ private:
         std::set<int> players;
         std::set<int> firstTryWinners;
         std::vector<double> playTimes;
-        std::vector<double> unitsLeft;
+        std::vector<double> unitsAtEnd;
         std::map<std::string, int> lossesByStatus;
     };
     StageTally& Stage(int stage);

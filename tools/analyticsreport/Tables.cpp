@@ -49,7 +49,7 @@ std::string Plural(int n, const char* one, const char* many) {
 Table StageTable(const Summary& summary) {
     Table table;
     table.header = {"stage",     "attempts", "wins",          "losses",
-                    "first-try", "rate",     "median-time-s", "median-units-left"};
+                    "first-try", "rate",     "median-time-s", "median-units-at-end"};
     for (const std::string& status : summary.lossStatuses)
         table.header.push_back("lost-" + status);
     table.text.assign(table.header.size(), false);
@@ -62,7 +62,7 @@ Table StageTable(const Summary& summary) {
             std::to_string(stage.firstTryWinners) + "/" + std::to_string(stage.players),
             Percent(stage.FirstTryWinRate()),
             Seconds(stage.medianPlayTime),
-            Count(stage.medianUnitsLeft)};
+            Count(stage.medianUnitsAtEnd)};
         for (const std::string& status : summary.lossStatuses) {
             const auto it = stage.lossesByStatus.find(status);
             row.push_back(std::to_string(it == stage.lossesByStatus.end() ? 0 : it->second));

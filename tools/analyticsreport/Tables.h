@@ -15,7 +15,7 @@ inline constexpr const char* kStageColumns =
     "  attempt there; a first try is a win the game logged with first_win_rate 1, its own saved\n"
     "  attempt counter saying no attempt at the stage came before\n"
     "median-time-s: play time of the finished runs, wins and losses\n"
-    "median-units-left: stickmen left at the end of the wins\n"
+    "median-units-at-end: the crowd that reached the stair or the boss (unit_score), of the wins\n"
     "lost-STATUS: losses by the level's type, the status the loss was logged with\n";
 
 struct Table {
