@@ -58,12 +58,7 @@ void AdsManager::ReleaseHeldReward() {
 }
 
 void AdsManager::Awake() {
-    if (AdsManager* live = BootInstance<AdsManager>::Get(); live != nullptr && live != this) {
-        Object::Destroy(gameObject());
-        return;
-    }
-    BootInstance<AdsManager>::Set(this);
-    Object::DontDestroyOnLoad(gameObject());
+    BootInstance<AdsManager>::ClaimPersistent(this);
 }
 
 void AdsManager::Update() {

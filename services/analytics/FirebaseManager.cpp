@@ -11,6 +11,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThread.h"
+#include "utils/BootInstance.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr size_t kMaxNameLength = 40;
 constexpr int kUnset = -1;
 
 struct FirebaseState {
-    Ref<FirebaseManager> instance;
     // Written by the SDK thread that answers the check; -1 until then, else 0 or 1.
     std::shared_ptr<std::atomic<int>> firebaseReady = std::make_shared<std::atomic<int>>(kUnset);
     bool hasReportedReadyError = false;
@@ -71,8 +71,7 @@ void StartDependencyCheck() {
 }  // namespace
 
 FirebaseManager* FirebaseManager::instance() {
-    const FirebaseState* state = BootService<FirebaseState>::Current();
-    return state != nullptr ? state->instance.Get() : nullptr;
+    return BootInstance<FirebaseManager>::Get();
 }
 
 bool FirebaseManager::FirebaseReady() {
@@ -98,21 +97,11 @@ void FirebaseManager::CheckGooglePlayService() {
 }
 
 void FirebaseManager::Awake() {
-    FirebaseState* state = State();
-    if (state == nullptr) return;
-    if (FirebaseManager* live = state->instance.Get(); live != nullptr && live != this) {
-        Object::Destroy(gameObject());
-        return;
-    }
-    state->instance = this;
-    Object::DontDestroyOnLoad(gameObject());
-    StartDependencyCheck();
+    if (BootInstance<FirebaseManager>::ClaimPersistent(this)) StartDependencyCheck();
 }
 
 void FirebaseManager::OnDestroy() {
-    if (FirebaseState* state = BootService<FirebaseState>::Current();
-        state != nullptr && state->instance == this)
-        state->instance = nullptr;
+    BootInstance<FirebaseManager>::Clear(this);
 }
 
 bool FirebaseManager::CheckInit() {

@@ -15,11 +15,11 @@
 #include "platform/core/MainThread.h"
 #include "platform/sdk/RemoteConfigService.h"
 #include "services/analytics/FirebaseManager.h"
+#include "utils/BootInstance.h"
 
 namespace {
 
 struct HelperState {
-    Ref<FirebaseRemoteConfigHelper> instance;
     std::optional<bool> initSuccess;
     // The fetch runs once a run, however often the analytics SDK says it is ready.
     bool fetchStarted = false;
@@ -44,8 +44,7 @@ std::optional<double> Number(std::string_view key) {
 }  // namespace
 
 FirebaseRemoteConfigHelper* FirebaseRemoteConfigHelper::instance() {
-    const HelperState* state = BootService<HelperState>::Current();
-    return state != nullptr ? state->instance.Get() : nullptr;
+    return BootInstance<FirebaseRemoteConfigHelper>::Get();
 }
 
 std::optional<bool> FirebaseRemoteConfigHelper::initSuccess() {
@@ -115,14 +114,7 @@ std::string FirebaseRemoteConfigHelper::GetFirebaseInstallationId() {
 }
 
 void FirebaseRemoteConfigHelper::Awake() {
-    HelperState* state = State();
-    if (state == nullptr) return;
-    if (FirebaseRemoteConfigHelper* live = state->instance.Get(); live != nullptr && live != this) {
-        Object::Destroy(gameObject());
-        return;
-    }
-    state->instance = this;
-    Object::DontDestroyOnLoad(gameObject());
+    if (!BootInstance<FirebaseRemoteConfigHelper>::ClaimPersistent(this)) return;
     if (FirebaseManager::FirebaseReady()) {
         OnFirebaseReady(true);
     } else {
@@ -132,9 +124,7 @@ void FirebaseRemoteConfigHelper::Awake() {
 }
 
 void FirebaseRemoteConfigHelper::OnDestroy() {
-    if (HelperState* state = BootService<HelperState>::Current();
-        state != nullptr && state->instance == this)
-        state->instance = nullptr;
+    BootInstance<FirebaseRemoteConfigHelper>::Clear(this);
 }
 
 void FirebaseRemoteConfigHelper::OnFirebaseReady(bool ready) {

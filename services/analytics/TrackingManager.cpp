@@ -31,13 +31,7 @@ TrackingManager* TrackingManager::Instance() {
 }
 
 void TrackingManager::Awake() {
-    if (TrackingManager* live = BootInstance<TrackingManager>::Get();
-        live != nullptr && live != this) {
-        Object::Destroy(gameObject());
-        return;
-    }
-    BootInstance<TrackingManager>::Set(this);
-    Object::DontDestroyOnLoad(gameObject());
+    if (!BootInstance<TrackingManager>::ClaimPersistent(this)) return;
     _numberOfInterShown = PlayerPrefs::GetInt(PlayerPrefSaveConstant::INTER_SHOWN_SAVE_NAME, 0);
     _numberOfRewardShown = PlayerPrefs::GetInt(PlayerPrefSaveConstant::REWARD_SHOWN_SAVE_NAME, 0);
     AdsManager::Instance()->onToggleLoading.AddListener(
