@@ -167,7 +167,9 @@ TEST(FirebaseManagerTest, DevelopmentBuildsReportBadNamesAndStillSendThem) {
         }
         EXPECT_EQ(Lines(h.dataDir(), "analytics.jsonl").size(), 1u) << "sent either way";
     }
-    EngineHarness release;
+    Engine::Options releaseBuild;
+    releaseBuild.developmentBuild = false;
+    EngineHarness release(releaseBuild);
     MakeAnalyticsReady();
     FirebaseManager::LogEvent("A", "bad name", 1);
     EXPECT_FALSE(release.Logged("Event '"));
