@@ -1,6 +1,7 @@
 #include "platform/sdk/SdkThreads.h"
 
 #include <algorithm>
+#include <cassert>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +22,8 @@ struct SdkThreadPool {
         std::jthread thread;
     };
     std::vector<std::unique_ptr<Worker>> workers;
+    // The pool is made on the main thread, and only that thread may start workers.
+    std::thread::id owner = std::this_thread::get_id();
 
     // jthread's destructor asks each to stop and joins it; a waiting thread wakes at once.
     ~SdkThreadPool() { workers.clear(); }
@@ -31,6 +34,7 @@ struct SdkThreadPool {
 void SdkThreads::After(double seconds, std::function<void()> work) {
     SdkThreadPool* pool = BootService<SdkThreadPool>::Get();
     if (pool == nullptr) return;
+    assert(pool->owner == std::this_thread::get_id() && "SDK answers start on the main thread");
     std::erase_if(pool->workers, [](const std::unique_ptr<SdkThreadPool::Worker>& w) {
         return w->done.load(std::memory_order_acquire);
     });

@@ -164,17 +164,18 @@ void FirebaseRemoteConfigHelper::Fetch() {
     if (!FirebaseManager::FirebaseReady()) return;
     Debug::Log("Fetching data...");
     const double expiration = Application::isDevelopmentBuild() ? 0.0 : kReleaseCacheExpirationSec;
-    RemoteConfigService::FetchAsync(
-        expiration, [main = MainThread::poster()](std::optional<SdkError> error) {
+    // Each answer comes on an SDK thread; the next call to the SDK is made back on the main one.
+    RemoteConfigService::FetchAsync(expiration, [main = MainThread::poster()](
+                                                    std::optional<SdkError> error) {
+        main.Post([main, error = std::move(error)] {
             if (error) {
-                main.Post([error = *error] {
-                    OnFetchError(error);
-                    CompletionStep(false);
-                });
+                OnFetchError(*error);
+                CompletionStep(false);
                 return;
             }
             RemoteConfigService::ActivateAsync([main] { main.Post([] { CompletionStep(true); }); });
         });
+    });
 }
 
 void FirebaseRemoteConfigHelper::OnFetchError(const SdkError& error) {
