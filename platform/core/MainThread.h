@@ -3,9 +3,10 @@
 // own; whatever they change in the game goes through here.
 //
 // A Poster is taken on the main thread and may be copied to any thread. What it posts runs on the
-// main thread at the start of a frame (the first input system), in the order posted; work posted
-// while the queue is being drained runs in the next frame. Posts that arrive after the boot that
-// made the Poster has ended are dropped, so a late answer never reaches a later boot's objects.
+// main thread in the next frame's input phase, before any component runs, in the order posted; work
+// posted while the queue is being drained runs in the next frame. Posts that arrive after the boot
+// that made the Poster has ended are dropped, so a late answer never reaches a later boot's
+// objects.
 #include <functional>
 #include <memory>
 
