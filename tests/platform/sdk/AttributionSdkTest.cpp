@@ -15,7 +15,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::string AttributionFile(const EngineHarness& h) {
     return FileText(std::filesystem::path(h.dataDir()) / AttributionSdk::kFile);

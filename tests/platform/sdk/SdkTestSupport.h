@@ -14,20 +14,21 @@
 
 #include "platform/backends/headless/EngineHarness.h"
 
-// Every line of a record file of the data folder, parsed.
-inline std::vector<nlohmann::json> RecordLines(const std::string& dataDir, const char* file) {
-    std::vector<nlohmann::json> lines;
+// Every line of a record file of the data folder, parsed with its members in their order.
+inline std::vector<nlohmann::ordered_json> RecordLines(const std::string& dataDir,
+                                                       const char* file) {
+    std::vector<nlohmann::ordered_json> lines;
     std::ifstream in(std::filesystem::path(dataDir) / file);
     for (std::string line; std::getline(in, line);)
-        lines.push_back(nlohmann::json::parse(line, nullptr, false));
+        lines.push_back(nlohmann::ordered_json::parse(line, nullptr, false));
     return lines;
 }
 
 // The lines of `file` whose "call" is `call`.
-inline std::vector<nlohmann::json> RecordCalls(const std::string& dataDir, const char* file,
-                                               const std::string& call) {
-    std::vector<nlohmann::json> found;
-    for (nlohmann::json& line : RecordLines(dataDir, file))
+inline std::vector<nlohmann::ordered_json> RecordCalls(const std::string& dataDir, const char* file,
+                                                       const std::string& call) {
+    std::vector<nlohmann::ordered_json> found;
+    for (nlohmann::ordered_json& line : RecordLines(dataDir, file))
         if (line.value("call", "") == call) found.push_back(std::move(line));
     return found;
 }
