@@ -95,7 +95,7 @@ float FirebaseRemoteConfigHelper::GetFloat(std::string_view key, float defaultVa
     const std::optional<double> number = Number(key);
     if (!number) return defaultValue;
     // A double beyond a float's range would become infinite: held at the largest float.
-    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
     return static_cast<float>(std::fmax(-kMax, std::fmin(kMax, *number)));
 }
 

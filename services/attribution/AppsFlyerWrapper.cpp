@@ -156,8 +156,7 @@ void AppsFlyerWrapper::Initialize() {
     // The SDK starts once a run.
     if (state == nullptr || state->initialized) return;
     // A development build of the service takes events without a key; a release would lose them.
-    if (devKey.empty())
-        Debug::LogWarning("AppsFlyerWrapper: no attribution key in the deployment settings");
+    if (devKey.empty()) Debug::LogWarning(kNoKeyWarning);
     const bool debug = Application::isDevelopmentBuild();
     AttributionSdk::SetIsDebug(debug);
     AttributionSdk::InitSdk(devKey, appID, getConversionData ? this : nullptr);

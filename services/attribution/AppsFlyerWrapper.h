@@ -26,6 +26,9 @@ namespace Kestrelway::AppsFlyerWrapperNS {
 class AppsFlyerWrapper : public Component, public AttributionConversionListener {
 public:
     static constexpr const char* REVENUE_PARAM_NAME = "revenue";
+    // Said once when the SDK starts without an account key (the repository's placeholder).
+    static constexpr const char* kNoKeyWarning =
+        "AppsFlyerWrapper: no attribution key in the deployment settings";
 
     bool initializeAutomatically = true;
     // Deployment settings, read when the component wakes.

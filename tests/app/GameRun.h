@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "services/attribution/AppsFlyerWrapper.h"
 #include "tests/app/ProgramRun.h"
 
 class GameRun {
@@ -73,6 +75,23 @@ public:
                               " --input-script " + (dir_ / "input.json").string() + " --trace " +
                               (dir_ / "trace.jsonl").string() + (extra.empty() ? "" : " ") + extra,
                           timeLimitSeconds);
+    }
+
+    // The lines of `output` but the warning every run of the repository's build gives, whose
+    // deployment settings hold no attribution key (assets/Settings/Deployment.json).
+    static std::string WithoutKeyWarning(const std::string& output) {
+        std::string kept;
+        size_t start = 0;
+        while (start < output.size()) {
+            size_t end = output.find('\n', start);
+            end = end == std::string::npos ? output.size() : end + 1;
+            const std::string_view line(output.data() + start, end - start);
+            if (line.find(Kestrelway::AppsFlyerWrapperNS::AppsFlyerWrapper::kNoKeyWarning) ==
+                std::string_view::npos)
+                kept.append(line);
+            start = end;
+        }
+        return kept;
     }
 
     // Every frame of the trace, in order.
