@@ -12,6 +12,8 @@
 #include "services/analytics/FirebaseManager.h"
 #include "services/analytics/FirebaseRemoteConfigHelper.h"
 #include "services/analytics/RemoteConfigController.h"
+#include "services/attribution/AppsFlyerWrapper.h"
+#include "services/attribution/FirebaseCloudMessagingHelper.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ void MakePersistent(const char* name) {
 void ServicesBoot::Start() {
     MakePersistent<FirebaseManager>("FirebaseManager");
     MakePersistent<FirebaseRemoteConfigHelper>("FirebaseRemoteConfigHelper");
+    MakePersistent<Kestrelway::AppsFlyerWrapperNS::AppsFlyerWrapper>("AppsFlyerWrapper");
+    MakePersistent<FirebaseCloudMessagingHelper>("FirebaseCloudMessagingHelper");
     FirebaseManager::CheckWaitForReady(Callback<bool>(&OnFirebaseReady));
     FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
         Callback<bool>(&OnFirebaseRemoteConfigReady));

@@ -11,11 +11,11 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThread.h"
+#include "services/analytics/EventNameRules.h"
 #include "utils/BootInstance.h"
 
 namespace {
 
-constexpr size_t kMaxNameLength = 40;
 constexpr int kUnset = -1;
 
 struct FirebaseState {
@@ -32,16 +32,6 @@ FirebaseState* State() {
 int Readiness() {
     const FirebaseState* state = State();
     return state != nullptr ? state->firebaseReady->load(std::memory_order_acquire) : kUnset;
-}
-
-// "^[a-zA-Z]\w+$": a Latin letter, then one or more letters, digits or underscores.
-bool IsEventName(std::string_view name) {
-    const auto latin = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    const auto word = [&](char c) { return latin(c) || (c >= '0' && c <= '9') || c == '_'; };
-    if (name.size() < 2 || !latin(name[0])) return false;
-    for (const char c : name.substr(1))
-        if (!word(c)) return false;
-    return true;
 }
 
 void NotReady() {
@@ -116,18 +106,11 @@ bool FirebaseManager::CheckInit() {
 
 bool FirebaseManager::CheckEventNameValid(std::string_view eventName, std::string_view paramName) {
     if (!Application::isDevelopmentBuild()) return true;
-    const std::string quoted =
-        "Event '" + std::string(eventName) + "' with param '" + std::string(paramName) + "'";
-    bool valid = true;
-    if (eventName.size() > kMaxNameLength || paramName.size() > kMaxNameLength) {
-        LogException(std::invalid_argument(quoted + " exceeds 40 characters"), true);
-        valid = false;
-    }
-    if (!IsEventName(eventName) || (!paramName.empty() && !IsEventName(paramName))) {
-        LogException(std::invalid_argument(quoted + " contains invalid characters"), true);
-        return false;
-    }
-    return valid;
+    const std::vector<std::invalid_argument> problems =
+        EventNameRules::Problems(eventName, paramName);
+    for (const std::invalid_argument& problem : problems)
+        LogException(problem, true);
+    return problems.empty();
 }
 
 void FirebaseManager::LogEvent(std::string_view name) {
