@@ -1,5 +1,5 @@
 #pragma once
-// Where a banner goes on the screen.
+// Where on the screen a banner goes.
 namespace Kestrelway::AdsMediation {
 
 enum class AdPosition {
@@ -10,21 +10,23 @@ enum class AdPosition {
     TopRight = 3,
     BottomLeft = 4,
     BottomRight = 5,
-    Center = 6
+    Center = 6,
 };
 
-struct BannerTransform {
+class BannerTransform {
+public:
     BannerTransform() = default;
     explicit BannerTransform(AdPosition position) : adPosition(position) {}
 
-    AdPosition adPosition = AdPosition::Bottom;
-    // Declared for banner sizes; nothing sets or reads it.
-    const void* adSizeData = nullptr;
-
+    // A transform at the bottom, made once.
     static const BannerTransform& defaultValue() {
-        static const BannerTransform bottom(AdPosition::Bottom);
-        return bottom;
+        static const BannerTransform value(AdPosition::Bottom);
+        return value;
     }
+
+    AdPosition adPosition = AdPosition::Bottom;
+    // Room for a banner size; nothing sets or reads it.
+    const void* adSizeData = nullptr;
 };
 
 }  // namespace Kestrelway::AdsMediation
