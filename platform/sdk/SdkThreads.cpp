@@ -1,8 +1,8 @@
 #include "platform/sdk/SdkThreads.h"
 
 #include <algorithm>
-#include <cassert>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -32,6 +32,12 @@ struct SdkThreadPool {
 }  // namespace
 
 void SdkThreads::After(double seconds, std::function<void()> work) {
+    Run([seconds, work = std::move(work)](const Wait& wait) {
+        if (wait(seconds)) work();
+    });
+}
+
+void SdkThreads::Run(std::function<void(const Wait& wait)> body) {
     SdkThreadPool* pool = BootService<SdkThreadPool>::Get();
     if (pool == nullptr) return;
     assert(pool->owner == std::this_thread::get_id() && "SDK answers start on the main thread");
@@ -40,14 +46,16 @@ void SdkThreads::After(double seconds, std::function<void()> work) {
     });
     auto worker = std::make_unique<SdkThreadPool::Worker>();
     SdkThreadPool::Worker* raw = worker.get();
-    const auto wait = std::chrono::duration<double>(std::max(0.0, seconds));
-    raw->thread = std::jthread([raw, wait, work = std::move(work)](std::stop_token stop) {
+    raw->thread = std::jthread([raw, body = std::move(body)](std::stop_token stop) {
         std::mutex m;
         std::condition_variable_any cv;
-        std::unique_lock<std::mutex> lock(m);
-        const bool stopped = cv.wait_for(lock, stop, wait, [] { return false; });
-        (void)stopped;
-        if (!stop.stop_requested()) work();
+        const Wait wait = [&](double seconds) {
+            const auto span = std::chrono::duration<double>(std::max(0.0, seconds));
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait_for(lock, stop, span, [] { return false; });
+            return !stop.stop_requested();
+        };
+        body(wait);
         raw->done.store(true, std::memory_order_release);
     });
     pool->workers.push_back(std::move(worker));
