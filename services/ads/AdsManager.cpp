@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "services/ads/MAXAdsWrapper.h"
 #include "services/ads/TestAdsNetwork.h"
 #include "utils/BootInstance.h"
 
@@ -55,6 +56,7 @@ struct Answer {
 }  // namespace
 
 void RegisterAdsManagerTemplate() {
+    Kestrelway::AdsMediation::MAXWrapper::RegisterMaxAdsWrapperTemplate();
     Resources::RegisterTemplate("AdsManager", [] {
         GameObject* go = GameObject::Create("AdsManager");
         go->AddComponent<AdsManager>();
