@@ -1,5 +1,7 @@
 #include "services/ads/AdsManager.h"
 
+#include <cassert>
+
 #include "platform/core/BootService.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -19,7 +21,17 @@ struct AdsBootState {
     // A rewarded request the test network holds back.
     std::optional<std::pair<AdPlacement::Type, RewardDelegate>> heldReward;
     bool toldNotInitialized = false;
+    Event<std::string, std::string> onAdLoadFailed;
+    Event<RewardResult, std::string> showErrorMessage;
+    Event<bool> onInitialized;
 };
+
+// The hooks are reached while an engine runs (by components and the manager's requests).
+AdsBootState& RunningBootState() {
+    AdsBootState* state = BootService<AdsBootState>::Get();
+    assert(state != nullptr && "the ads manager's hooks are used while an engine runs");
+    return *state;
+}
 
 }  // namespace
 
@@ -36,6 +48,28 @@ AdsManager* AdsManager::Instance() {
     if (!Resources::IsRegistered("AdsManager")) RegisterAdsManagerTemplate();
     AdsManager* made = Object::Instantiate(Resources::Load<AdsManager>("AdsManager"));
     return made;
+}
+
+Event<std::string, std::string>& AdsManager::onAdLoadFailed() {
+    return RunningBootState().onAdLoadFailed;
+}
+
+Event<RewardResult, std::string>& AdsManager::showErrorMessage() {
+    return RunningBootState().showErrorMessage;
+}
+
+Event<bool>& AdsManager::OnInitializedEvent() {
+    return RunningBootState().onInitialized;
+}
+
+void AdsManager::LogError(const std::string& msg, AdPlacement::Type placementType) {
+    Event<std::string, std::string>& event = onAdLoadFailed();
+    if (!event.empty()) event.Invoke(msg, placementType.ToString());
+}
+
+void AdsManager::ShowError(const RewardResult& result, AdPlacement::Type placementType) {
+    Event<RewardResult, std::string>& event = showErrorMessage();
+    if (!event.empty()) event.Invoke(result, placementType.ToString());
 }
 
 bool AdsManager::LoadingActive() {
@@ -199,9 +233,23 @@ void AdsManager::Reward(BoolDelegate onFinish, AdPlacement::Type placementType) 
            }));
 }
 
-void AdsManager::FinishReward(AdPlacement::Type /*placementType*/, RewardDelegate onFinish,
+void AdsManager::FinishReward(AdPlacement::Type placementType, RewardDelegate onFinish,
                               const RewardResult& result) {
     if (onFinish) onFinish(result);
     ToggleLoading(false);
     showingRewardAd = false;
+    // Once the caller knows, the player hears why no ad came; a failed load also goes to the
+    // error report.
+    switch (result.type) {
+        case RewardResult::Type::LoadFailed:
+            LogError(result.message, placementType);
+            ShowError(result, placementType);
+            break;
+        case RewardResult::Type::Loading:
+            ShowError(result, placementType);
+            break;
+        case RewardResult::Type::Finished:
+        case RewardResult::Type::Canceled:
+            break;
+    }
 }

@@ -10,6 +10,7 @@
 // Tests decide how the absent network would answer with SetTestAnswers (an ad that finishes, is
 // cancelled, loads and closes, or keeps the player waiting).
 #include <optional>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -68,6 +69,17 @@ public:
 
     // Shows or hides the loading overlay.
     Event<bool> onToggleLoading;
+
+    // Class-level hooks of this boot (reach them while an engine runs) for whoever reports ad
+    // errors: a load that failed (its message and the placement's text), an error the player
+    // should hear of (the result and the placement's text), and the manager's initialisation
+    // (whether it succeeded).
+    static Event<std::string, std::string>& onAdLoadFailed();
+    static Event<RewardResult, std::string>& showErrorMessage();
+    static Event<bool>& OnInitializedEvent();
+    // Raise the first two when anyone listens.
+    static void LogError(const std::string& msg, AdPlacement::Type placementType);
+    static void ShowError(const RewardResult& result, AdPlacement::Type placementType);
 
     bool initializeAutomatically = true;
 
