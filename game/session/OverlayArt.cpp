@@ -22,6 +22,8 @@ namespace {
 namespace C = UiKit::Colors;
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
+// The kit's dark panel, made solid: what is dimmed behind must not read through the words.
+constexpr Color kOverlayPanel = C::PanelDark.WithAlpha(1.0f);
 
 // A full-screen canvas whose dim backdrop catches every tap meant for what lies below.
 GameObject* DimmedCanvas(GameObject* parent, const char* name, int sortingOrder) {
@@ -35,7 +37,7 @@ GameObject* Panel(GameObject* canvas, Vector2 size) {
     constexpr float kRadius = 56.0f;
     UiKit::AddSoftShadow(UiKit::Node(canvas, "PanelShadow", kCentre, size), kRadius, 14.0f);
     GameObject* panel = UiKit::Node(canvas, "Panel", kCentre, size);
-    UiKit::AddPanel(panel, C::PanelDark, kRadius);
+    UiKit::AddPanel(panel, kOverlayPanel, kRadius);
     return panel;
 }
 
@@ -71,23 +73,26 @@ GameObject* BuildLoadingScreen() {
 // ---------------------------------------------------------------------------------------------
 // The ad error popup: the message and OK.
 
-constexpr Vector2 kPopupPanel{900.0f, 700.0f};
+constexpr Vector2 kPopupPanel{900.0f, 640.0f};
+// What fits across the message's box at its size.
+constexpr int kMessageLine = 26;
 
 GameObject* BuildMessagePopup() {
     using Kestrelway::AdsMediation::Example::MessagePopup;
     GameObject* root = GameObject::Create(MessagePopup::TEMPLATE_PATH);
     GameObject* canvas = DimmedCanvas(root, "Canvas", OverlayArt::kMessagePopupSortingOrder);
     GameObject* panel = Panel(canvas, kPopupPanel);
-    UiKit::AddLabel(panel, "Title", kCentre, {800.0f, 120.0f}, {0.0f, 250.0f}, "OOPS!",
+    UiKit::AddLabel(panel, "Title", kCentre, {800.0f, 120.0f}, {0.0f, 210.0f}, "OOPS!",
                     UiKit::Title(96));
-    Text* message = UiKit::AddLabel(panel, "Message", kCentre, {780.0f, 300.0f}, {0.0f, 30.0f}, "",
+    Text* message = UiKit::AddLabel(panel, "Message", kCentre, {780.0f, 300.0f}, {0.0f, 10.0f}, "",
                                     UiKit::Body(52));
     const UiKit::ButtonParts ok = UiKit::AddButton(panel, "OkButton", kCentre, {420.0f, 150.0f},
-                                                   {0.0f, -230.0f}, UiKit::GreenButton(), "OK", 72);
+                                                   {0.0f, -200.0f}, UiKit::GreenButton(), "OK", 72);
 
     auto* popup = root->AddComponent<MessagePopup>();
     popup->button = ok.button;
     popup->text = message;
+    popup->charactersPerLine = kMessageLine;
     return root;
 }
 

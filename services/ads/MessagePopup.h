@@ -20,6 +20,9 @@ public:
     Ref<Button> button;
     // Found below the popup when the template leaves it unset.
     Ref<Text> text;
+    // Text is not wrapped when drawn: the message is broken between words into lines of at most
+    // this many characters (a longer word keeps a line of its own); 0 keeps it on one line.
+    int charactersPerLine = 0;
 
     // Opens a popup with `msg`; without the template only an error line with the message.
     static void ShowMessage(const std::string& msg);

@@ -2,6 +2,8 @@
 // event and the popup the player closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,11 @@ protected:
     static GameObject* Popup() { return GameObject::Find("MessagePopupCanvas(Clone)"); }
     static std::string PopupText() {
         GameObject* popup = Popup();
-        return popup != nullptr ? popup->GetComponent<MessagePopup>()->text->text() : "";
+        std::string shown =
+            popup != nullptr ? popup->GetComponent<MessagePopup>()->text->text() : "";
+        // Broken into lines to fit the box.
+        std::replace(shown.begin(), shown.end(), '\n', ' ');
+        return shown;
     }
     std::vector<std::string> ErrorEventMessages() const {
         std::vector<std::string> out;
@@ -112,6 +118,12 @@ TEST_F(AdOverlaysTest, ARewardedAdThatDoesNotComeOpensThePopupAfterTheCallerHear
     EXPECT_EQ(ErrorEventMessages(), std::vector<std::string>{"No fill"});
     EXPECT_EQ(PopupText(),
               "There was a problem displaying this ads. No fill. Please try again later.");
+    // Drawn text does not wrap: the popup breaks it into lines that fit its box.
+    std::istringstream lines(Popup()->GetComponent<MessagePopup>()->text->text());
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_LE(line.size(), 26u) << line;
+    EXPECT_GT(count, 1);
 
     Popup()->GetComponent<MessagePopup>()->button->onClick.Invoke();
     h.Step(1);
