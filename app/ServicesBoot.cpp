@@ -8,6 +8,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThread.h"
+#include "services/ads/HandleAdsManagerMessage.h"
 #include "services/analytics/FirebaseEventNames.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/analytics/FirebaseRemoteConfigHelper.h"
@@ -44,6 +45,7 @@ void ServicesBoot::Start() {
     MakePersistent<FirebaseRemoteConfigHelper>("FirebaseRemoteConfigHelper");
     MakePersistent<Kestrelway::AppsFlyerWrapperNS::AppsFlyerWrapper>("AppsFlyerWrapper");
     MakePersistent<FirebaseCloudMessagingHelper>("FirebaseCloudMessagingHelper");
+    MakePersistent<HandleAdsManagerMessage>("HandleAdsManagerMessage");
     FirebaseManager::CheckWaitForReady(Callback<bool>(&OnFirebaseReady));
     FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
         Callback<bool>(&OnFirebaseRemoteConfigReady));

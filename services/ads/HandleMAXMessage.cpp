@@ -31,13 +31,13 @@ void ReportRevenue(AdPlacement::Type placement, AdsSdkAdInfo info) {
 }
 
 void SayDisplayed(AdPlacement::Type placement, AdsSdkAdInfo info) {
-    Debug::Log("MAX Ad displayed. Placement: " + placement.ToString() + " - ID: " +
-               info.adUnitIdentifier);
+    Debug::Log("MAX Ad displayed. Placement: " + placement.ToString() +
+               " - ID: " + info.adUnitIdentifier);
 }
 
 void SayLoaded(AdPlacement::Type placement, AdsSdkAdInfo info) {
-    Debug::Log("MAX Ad loaded. Placement: " + placement.ToString() + " - ID: " +
-               info.adUnitIdentifier);
+    Debug::Log("MAX Ad loaded. Placement: " + placement.ToString() +
+               " - ID: " + info.adUnitIdentifier);
 }
 
 }  // namespace
@@ -47,14 +47,15 @@ void HandleMAXMessage::Initialize() {
     if (installed == nullptr || installed->done) return;
     installed->done = true;
     MAXAdsWrapper::EventsOfOneBoot& e = MAXAdsWrapper::Events();
-    for (auto* failed : {&e.onInterAdLoadFailedEvent, &e.onInterAdDisplayFailedEvent,
-                         &e.onRewardAdLoadFailedEvent, &e.onRewardAdDisplayFailedEvent,
-                         &e.onBannerAdLoadFailedEvent})
+    for (auto* failed :
+         {&e.onInterAdLoadFailedEvent, &e.onInterAdDisplayFailedEvent, &e.onRewardAdLoadFailedEvent,
+          &e.onRewardAdDisplayFailedEvent, &e.onBannerAdLoadFailedEvent})
         failed->AddListener(&ReportError);
-    for (auto* paid :
-         {&e.onInterAdRevenuePaidEvent, &e.onRewardAdRevenuePaidEvent, &e.onBannerAdRevenuePaidEvent})
+    for (auto* paid : {&e.onInterAdRevenuePaidEvent, &e.onRewardAdRevenuePaidEvent,
+                       &e.onBannerAdRevenuePaidEvent})
         paid->AddListener(&ReportRevenue);
-    for (auto* displayed : {&e.onInterAdDisplayedEvent, &e.onRewardAdDisplayedEvent, &e.onAOAdDisplayEvent})
+    for (auto* displayed :
+         {&e.onInterAdDisplayedEvent, &e.onRewardAdDisplayedEvent, &e.onAOAdDisplayEvent})
         displayed->AddListener(&SayDisplayed);
     e.onBannerAdLoadedEvent.AddListener(&SayLoaded);
 }

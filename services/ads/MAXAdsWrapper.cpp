@@ -7,6 +7,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "services/ads/HandleMAXMessage.h"
 #include "services/ads/MAXAdID.h"
 #include "services/ads/MainThreadDispatcher.h"
 #include "utils/BootInstance.h"
@@ -95,6 +96,7 @@ void MAXAdsWrapper::Initialize() {
     AdsSdk::InitializeSdk();
     initialized_ = true;
     RegisterListeners();
+    HandleMAXMessage::Initialize();
 }
 
 // Every notification is handled on the main thread by the live adapter.
