@@ -1,11 +1,14 @@
 #include "services/ads/AdsManager.h"
 
+#include <set>
+
 #include "platform/core/BootService.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "services/ads/RemoteConfigAdsPlacement.h"
 #include "utils/BootInstance.h"
 
 using Kestrelway::AdsMediation::AdRequestOption;
@@ -19,7 +22,13 @@ struct AdsBootState {
     // A rewarded request the test network holds back.
     std::optional<std::pair<AdPlacement::Type, RewardDelegate>> heldReward;
     bool toldNotInitialized = false;
+    // Placements already said to be switched off.
+    std::set<int> toldHidden;
 };
+
+bool TestNetwork(const AdsBootState* state) {
+    return state != nullptr && state->answers.has_value();
+}
 
 }  // namespace
 
@@ -70,18 +79,34 @@ void AdsManager::OnDestroy() {
     BootInstance<AdsManager>::Clear(this);
 }
 
-bool AdsManager::DoNotShowAds(AdPlacement::Type /*placementType*/) const {
-    if (!initialized) {
+bool AdsManager::DoNotShowAds(AdPlacement::Type placementType) const {
+    AdsBootState* state = BootService<AdsBootState>::Get();
+    if (!initialized && !TestNetwork(state)) {
         // Nothing initialises the manager until the start-up sequence does: said once a boot,
         // as information, since it is how every run goes for now.
-        if (AdsBootState* state = BootService<AdsBootState>::Get();
-            state != nullptr && !state->toldNotInitialized) {
+        if (state != nullptr && !state->toldNotInitialized) {
             state->toldNotInitialized = true;
             Debug::Log("AdsManager has not been initialized.");
         }
         return true;
     }
+    if (configPlacementHideAds && configPlacementHideAds(placementType)) {
+        if (state != nullptr && state->toldHidden.insert(placementType).second)
+            Debug::Log("AdsManager: placement " + placementType.ToString() +
+                       " is switched off by the remote placement configuration");
+        return true;
+    }
     return false;
+}
+
+std::vector<CustomMediation::AD_NETWORK> AdsManager::GetAdsNetworkPriority(
+    AdPlacement::Type placementType) const {
+    if (configPlacementAdsNetworkPriority) {
+        if (std::optional<std::vector<CustomMediation::AD_NETWORK>> order =
+                configPlacementAdsNetworkPriority(placementType))
+            return std::move(*order);
+    }
+    return defaultAdsNetworkPriority;
 }
 
 void AdsManager::ToggleLoading(bool active) {
@@ -116,8 +141,8 @@ void AdsManager::HideBanner() {
 void AdsManager::RequestInterstitialNoShow(AdPlacement::Type placementType,
                                            InterstitialDelegate onAdLoaded, bool showLoading) {
     const AdsBootState* state = BootService<AdsBootState>::Current();
-    const bool testNetwork = state != nullptr && state->answers.has_value();
-    if (!testNetwork && DoNotShowAds(placementType)) {
+    const bool testNetwork = TestNetwork(state);
+    if (DoNotShowAds(placementType)) {
         if (onAdLoaded) onAdLoaded(false);
         return;
     }
@@ -127,7 +152,9 @@ void AdsManager::RequestInterstitialNoShow(AdPlacement::Type placementType,
         return;
     }
     if (showLoading) ToggleLoading(true);
-    const bool loaded = testNetwork && state->answers->interstitialLoads;
+    // The test network loads only for a placement with a network left to try.
+    const bool loaded = testNetwork && state->answers->interstitialLoads &&
+                        !GetAdsNetworkPriority(placementType).empty();
     if (onAdLoaded) onAdLoaded(loaded);
     if (showLoading) ToggleLoading(false);
 }
@@ -135,10 +162,12 @@ void AdsManager::RequestInterstitialNoShow(AdPlacement::Type placementType,
 void AdsManager::ShowInterstitial(AdPlacement::Type placementType,
                                   InterstitialDelegate onAdClosed) {
     const AdsBootState* state = BootService<AdsBootState>::Current();
-    const bool testNetwork = state != nullptr && state->answers.has_value();
-    if (!testNetwork) {
-        if (!DoNotShowAds(placementType))
-            Debug::LogError("currentAdsHelper is null due to all ads failed to load");
+    if (DoNotShowAds(placementType)) {
+        if (onAdClosed) onAdClosed(false);
+        return;
+    }
+    if (!TestNetwork(state)) {
+        Debug::LogError("currentAdsHelper is null due to all ads failed to load");
         if (onAdClosed) onAdClosed(false);
         return;
     }
@@ -172,9 +201,16 @@ void AdsManager::RequestAndShowInterstitial(AdPlacement::Type placementType,
 }
 
 bool AdsManager::HasEnoughTimeBetweenInterstitial(
-    std::optional<AdPlacement::Type> /*placementType*/) const {
-    // Per-placement intervals arrive with the remote placement configuration.
-    return TIME_BETWEEN_ADS <= time - timeLastShowInterstitial;
+    std::optional<AdPlacement::Type> placementType) const {
+    float interval = TIME_BETWEEN_ADS;
+    RemoteConfigAdsPlacement* config = RemoteConfigAdsPlacement::instance();
+    if (placementType && config != nullptr && config->HasConfigData()) {
+        if (const RemoteConfigAdsPlacementData* record =
+                config->GetPlacementConfigData(*placementType);
+            record != nullptr && record->timeBetweenShow > 0.0f)
+            interval = record->timeBetweenShow;
+    }
+    return interval <= time - timeLastShowInterstitial;
 }
 
 void AdsManager::Reward(AdPlacement::Type placementType, RewardDelegate onFinish) {

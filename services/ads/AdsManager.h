@@ -8,13 +8,17 @@
 // when networks arrive: every request answers exactly once, and never throws.
 //
 // Tests decide how the absent network would answer with SetTestAnswers (an ad that finishes, is
-// cancelled, loads and closes, or keeps the player waiting).
+// cancelled, loads and closes, or keeps the player waiting); that network counts as an initialised
+// manager, so the placement configuration's switches apply to it.
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "services/ads/AdPlacement.h"
 #include "services/ads/AdRequestOption.h"
+#include "services/ads/CustomMediation.h"
 #include "services/ads/RewardResult.h"
 
 using BoolDelegate = Callback<bool>;
@@ -35,8 +39,21 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // Whether ads of this placement are suppressed (the manager not initialised, no network).
+    // Whether ads of this placement are suppressed (the manager not initialised, no network, the
+    // placement switched off by configPlacementHideAds).
     bool DoNotShowAds(AdPlacement::Type placementType) const;
+
+    // Hooks of the remote placement configuration: whether a placement is switched off, and its
+    // network order (none: the default order).
+    std::function<bool(AdPlacement::Type)> configPlacementHideAds;
+    std::function<std::optional<std::vector<CustomMediation::AD_NETWORK>>(AdPlacement::Type)>
+        configPlacementAdsNetworkPriority;
+    // The networks to try for the placement, in order: the hook's list when it answers one (an
+    // empty list leaves nothing to try), else defaultAdsNetworkPriority.
+    std::vector<CustomMediation::AD_NETWORK> GetAdsNetworkPriority(
+        AdPlacement::Type placementType) const;
+    std::vector<CustomMediation::AD_NETWORK> defaultAdsNetworkPriority{
+        CustomMediation::AD_NETWORK::AppLovinMAX};
 
     void ShowBanner(AdPlacement::Type placementType, BoolDelegate onAdLoaded);
     void HideBanner();
@@ -51,8 +68,8 @@ public:
     // or when it could not be) onAdClosed, each exactly once.
     void RequestAndShowInterstitial(AdPlacement::Type placementType,
                                     Kestrelway::AdsMediation::AdRequestOption requestOption);
-    // Whether enough time went by since the last interstitial (the global interval when no
-    // placement is given).
+    // Whether enough time went by since the last interstitial: the placement's own interval when
+    // the remote placement configuration gives it one above 0, else the global one.
     bool HasEnoughTimeBetweenInterstitial(
         std::optional<AdPlacement::Type> placementType = {}) const;
     float GetTimeSinceLastShowInterstitial() const { return time - timeLastShowInterstitial; }
