@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThread.h"
 #include "services/ads/HandleAdsManagerMessage.h"
+#include "services/ads/RemoteConfigAdsPlacement.h"
 #include "services/analytics/FirebaseEventNames.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/analytics/FirebaseRemoteConfigHelper.h"
@@ -43,6 +44,7 @@ void MakePersistent(const char* name) {
 void ServicesBoot::Start() {
     MakePersistent<FirebaseManager>("FirebaseManager");
     MakePersistent<FirebaseRemoteConfigHelper>("FirebaseRemoteConfigHelper");
+    MakePersistent<RemoteConfigAdsPlacement>("RemoteConfigAdsPlacement");
     MakePersistent<Kestrelway::AppsFlyerWrapperNS::AppsFlyerWrapper>("AppsFlyerWrapper");
     MakePersistent<FirebaseCloudMessagingHelper>("FirebaseCloudMessagingHelper");
     MakePersistent<HandleAdsManagerMessage>("HandleAdsManagerMessage");

@@ -10,6 +10,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "services/ads/MAXAdsWrapper.h"
+#include "services/ads/RemoteConfigAdsPlacement.h"
 #include "services/ads/TestAdsNetwork.h"
 #include "utils/BootInstance.h"
 
@@ -384,8 +385,16 @@ void AdsManager::RequestAndShowInterstitial(AdPlacement::Type placementType,
 }
 
 bool AdsManager::HasEnoughTimeBetweenInterstitial(
-    std::optional<AdPlacement::Type> /*placementType*/) const {
-    return TIME_BETWEEN_ADS <= time - timeLastShowInterstitial;
+    std::optional<AdPlacement::Type> placementType) const {
+    float interval = TIME_BETWEEN_ADS;
+    RemoteConfigAdsPlacement* config = RemoteConfigAdsPlacement::instance();
+    if (placementType && config != nullptr && config->HasConfigData()) {
+        if (const RemoteConfigAdsPlacementData* record =
+                config->GetPlacementConfigData(*placementType);
+            record != nullptr && record->timeBetweenShow > 0.0f)
+            interval = record->timeBetweenShow;
+    }
+    return interval <= time - timeLastShowInterstitial;
 }
 
 // ---------------------------------------------------------------------------------------------
