@@ -95,6 +95,11 @@ int main(int argc, char** argv) {
     for (int i = 0; (frames < 0 || i < frames) && !Application::quitRequested(); ++i) {
         Engine::Frame(dt);
         if (show == "debugger") {
+            // Something for it to list: an interstitial and a banner.
+            if (i == 0) {
+                AdsSdk::Load(AdsSdkKind::Interstitial, adUnit);
+                AdsSdk::CreateBanner(adUnit, bannerAt);
+            }
             if (i == 1) AdsSdk::ShowMediationDebugger();
         } else if (show == "banner") {
             if (!asked) {
