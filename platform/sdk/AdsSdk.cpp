@@ -436,6 +436,9 @@ void AdsSdk::Show(AdsSdkKind kind, const std::string& adUnit) {
                 unit.stage = AdsUnit::Stage::Idle;
                 ++unit.generation;
             } else {
+                // A second load's answer still on its way is dropped: the ad it would answer
+                // for is being shown.
+                ++unit.generation;
                 unit.stage = AdsUnit::Stage::Showing;
                 unit.cardEarned = unit.cardClosed = false;
                 unit.cardClicks = 0;
