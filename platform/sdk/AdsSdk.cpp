@@ -268,7 +268,7 @@ void AdCardClicked(AdsSdkKind kind, const std::string& adUnit) {
 void AdBannerClicked(const std::string& adUnit) {
     const State state = AdsState();
     if (state == nullptr) return;
-    double revenue = AdsSdkSettings::Current().Of(AdsSdkKind::Banner).revenue;
+    const double revenue = AdsSdkSettings::Current().Of(AdsSdkKind::Banner).revenue;
     SdkThreads::After(0.0, [state, adUnit, revenue] {
         const AdsSdkAdInfo info = Info(adUnit, revenue);
         DeliverAd(state, AdsSdkKind::Banner, adUnit, "clicked", &AdsSdkListener::onClicked, info);
