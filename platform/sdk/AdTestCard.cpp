@@ -334,7 +334,7 @@ void OpenAdCard(AdsSdkKind kind, const std::string& adUnit, double durationSec, 
              "Tap the card to record a click", 36, kMuted);
 
     GameObject* chip =
-        Node(canvas, "Countdown", {0.0f, 1.0f}, {380.0f, 96.0f}, {60.0f, -70.0f}, {0.0f, 1.0f});
+        Node(canvas, "Countdown", {0.0f, 1.0f}, {420.0f, 96.0f}, {60.0f, -70.0f}, {0.0f, 1.0f});
     AddImage(chip, kChip, 48.0f);
     Text* countdown = AddText(Fill(chip, "Label"), "", 42, kWhite);
     AddLabel(canvas, "Network", {0.5f, 0.0f}, {1000.0f, 60.0f}, {0.0f, 70.0f},
@@ -411,8 +411,8 @@ void OpenAdDebugger() {
         AddLabel(row, "Kind", {0.0f, 1.0f}, {800.0f, 70.0f}, {480.0f, -60.0f}, KindTitle(kind), 52,
                  kWhite, TextAnchor::MiddleLeft);
         view->rows[i] =
-            Ref<Text>(AddLabel(row, "State", {0.0f, 0.0f}, {800.0f, 170.0f}, {480.0f, 100.0f}, "",
-                               38, kMuted, TextAnchor::UpperLeft));
+            Ref<Text>(AddLabel(row, "State", {0.0f, 1.0f}, {800.0f, 150.0f}, {480.0f, -112.0f}, "",
+                               38, kMuted, TextAnchor::UpperLeft, {0.5f, 1.0f}));
     }
     Text* caption = nullptr;
     Button* close = AddPillButton(canvas, "CloseButton", {1.0f, 1.0f}, {240.0f, 96.0f},

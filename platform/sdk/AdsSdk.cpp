@@ -268,7 +268,7 @@ void AdCardClicked(AdsSdkKind kind, const std::string& adUnit) {
 void AdBannerClicked(const std::string& adUnit) {
     const State state = AdsState();
     if (state == nullptr) return;
-    double revenue = AdsSdkSettings::Current().Of(AdsSdkKind::Banner).revenue;
+    const double revenue = AdsSdkSettings::Current().Of(AdsSdkKind::Banner).revenue;
     SdkThreads::After(0.0, [state, adUnit, revenue] {
         const AdsSdkAdInfo info = Info(adUnit, revenue);
         DeliverAd(state, AdsSdkKind::Banner, adUnit, "clicked", &AdsSdkListener::onClicked, info);
@@ -436,6 +436,9 @@ void AdsSdk::Show(AdsSdkKind kind, const std::string& adUnit) {
                 unit.stage = AdsUnit::Stage::Idle;
                 ++unit.generation;
             } else {
+                // A second load's answer still on its way is dropped: the ad it would answer
+                // for is being shown.
+                ++unit.generation;
                 unit.stage = AdsUnit::Stage::Showing;
                 unit.cardEarned = unit.cardClosed = false;
                 unit.cardClicks = 0;

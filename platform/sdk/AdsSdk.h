@@ -13,7 +13,7 @@
 //
 // Notifications are delivered on SDK threads (SdkThreads), as the real SDK delivers them; the
 // listener decides what to hand to the main thread. Listeners must outlive the boot. The calls
-// are main thread only. Calls other than the initialisation's are ignored (logged) until the SDK
+// are main thread only. Loads, shows, banners and the debugger are ignored (logged) until the SDK
 // is initialised.
 //
 // A full-screen ad (interstitial, rewarded, app-open) that is shown answers displayed and revenue

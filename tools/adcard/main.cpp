@@ -17,9 +17,11 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/AdsSdkSettings.h"
+#include "platform/ui/EventSystem.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Shows the ad SDK stand-in's test cards in a window."};
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     std::string windowSize = "720x1280";
     std::string position = "bottom_center";
     int screenshotFrame = 60;
+    bool bare = false;
     int frames = -1;
     float dt = 1.0f / 60.0f;
     cli.add_option("--show", show,
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frames, "Frames to run (default: until closed)");
     cli.add_option("--dt", dt, "Seconds per frame");
     cli.add_option("--window", windowSize, "Window size in pixels, WxH");
+    cli.add_flag("--bare", bare, "Show the cards over an empty scene instead of the play scene");
     CLI11_PARSE(cli, argc, argv);
 
     const std::map<std::string, AdsSdkKind> kinds = {{"interstitial", AdsSdkKind::Interstitial},
@@ -72,7 +76,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--window: expected WxH\n");
         return 2;
     }
-    windowOptions.vsync = screenshot.empty();
+    windowOptions.vsync = screenshot.empty() && frames < 0;
     windowOptions.audio = false;
     SdlBackend window;
     if (!window.Open(windowOptions)) return 3;
@@ -83,9 +87,16 @@ int main(int argc, char** argv) {
     if (!inputScript.empty()) InputScript::Play(inputScript);
     if (!adsSdk.empty()) AdsSdkSettings::UseFile(adsSdk);
 
-    RegisterGameScenes();
-    ServicesBoot::Start();
-    SceneManager::LoadScene(PlaySceneController::GAMEPLAY_SCENE);
+    if (bare) {
+        // Taps reach the cards' buttons through an event system, as in any of the game's scenes.
+        SceneManager::RegisterScene(
+            "Bare", [](Scene) { GameObject::Create("EventSystem")->AddComponent<EventSystem>(); });
+        SceneManager::LoadScene("Bare");
+    } else {
+        RegisterGameScenes();
+        ServicesBoot::Start();
+        SceneManager::LoadScene(PlaySceneController::GAMEPLAY_SCENE);
+    }
 
     AdsSdk::SetSdkKey("ad-card-key");
     AdsSdk::InitializeSdk();
@@ -95,6 +106,11 @@ int main(int argc, char** argv) {
     for (int i = 0; (frames < 0 || i < frames) && !Application::quitRequested(); ++i) {
         Engine::Frame(dt);
         if (show == "debugger") {
+            // Something for it to list: an interstitial and a banner.
+            if (i == 0) {
+                AdsSdk::Load(AdsSdkKind::Interstitial, adUnit);
+                AdsSdk::CreateBanner(adUnit, bannerAt);
+            }
             if (i == 1) AdsSdk::ShowMediationDebugger();
         } else if (show == "banner") {
             if (!asked) {
