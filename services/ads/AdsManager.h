@@ -5,7 +5,8 @@
 // No ad network adapter is wired in yet and the manager is never initialised, so every request
 // answers through its callback as an uninitialised manager does: banners and interstitials "not
 // loaded", rewarded ads LoadFailed. Callers are written against this interface as it will stay
-// when networks arrive: every request answers exactly once, and never throws.
+// when networks arrive: every request answers exactly once, and never throws. A rewarded ad that
+// failed to load or is still loading is then reported through LogError / ShowError.
 //
 // Tests decide how the absent network would answer with SetTestAnswers (an ad that finishes, is
 // cancelled, loads and closes, or keeps the player waiting).
