@@ -21,6 +21,15 @@ using State = std::shared_ptr<AdsSdkState>;
 
 namespace {
 
+// The ad SDK answers on the app's clock: a headless run meets every load, length and close on the
+// same frames each time.
+void AppAfter(double seconds, std::function<void()> work) {
+    SdkThreads::After(seconds, std::move(work), SdkThreads::Clock::App);
+}
+void AppRun(std::function<void(const SdkThreads::Wait& wait)> body) {
+    SdkThreads::Run(std::move(body), SdkThreads::Clock::App);
+}
+
 // How often a show's thread looks at what the viewer did to its card.
 constexpr double kCardPollSec = 0.02;
 // How often a hidden banner's thread looks whether it is shown again.
@@ -269,7 +278,7 @@ void AdBannerClicked(const std::string& adUnit) {
     const State state = AdsState();
     if (state == nullptr) return;
     const double revenue = AdsSdkSettings::Current().Of(AdsSdkKind::Banner).revenue;
-    SdkThreads::After(0.0, [state, adUnit, revenue] {
+    AppAfter(0.0, [state, adUnit, revenue] {
         const AdsSdkAdInfo info = Info(adUnit, revenue);
         DeliverAd(state, AdsSdkKind::Banner, adUnit, "clicked", &AdsSdkListener::onClicked, info);
         DeliverAd(state, AdsSdkKind::Banner, adUnit, "expanded", &AdsSdkListener::onExpanded, info);
@@ -317,7 +326,7 @@ void AdsSdk::InitializeSdk() {
     }
     // Read now, on the main thread, so that a damaged file is reported at once.
     (void)AdsSdkSettings::Current();
-    SdkThreads::After(kInitializeDelaySec, [state] {
+    AppAfter(kInitializeDelaySec, [state] {
         std::function<void()> listener;
         {
             std::lock_guard<std::mutex> guard(state->mutex);
@@ -371,7 +380,7 @@ void AdsSdk::Load(AdsSdkKind kind, const std::string& adUnit) {
     if (line.contains("ignored")) return;
     const AdsSdkKindSettings& settings = AdsSdkSettings::Current().Of(kind);
     if (settings.neverAnswers && !wasReady) return;
-    SdkThreads::After(settings.loadDelaySec, [state, kind, adUnit, generation, settings] {
+    AppAfter(settings.loadDelaySec, [state, kind, adUnit, generation, settings] {
         const auto current = [&](const AdsUnit& unit) { return unit.generation == generation; };
         if (!settings.fill) {
             const AdsSdkErrorInfo error{settings.errorCode, settings.errorMessage};
@@ -447,13 +456,13 @@ void AdsSdk::Show(AdsSdkKind kind, const std::string& adUnit) {
         }
     }
     if (refused.code != 0) {
-        SdkThreads::After(0.0, [state, kind, adUnit, refused, info] {
+        AppAfter(0.0, [state, kind, adUnit, refused, info] {
             DeliverDisplayFailed(state, kind, adUnit, refused, info);
         });
         return;
     }
     if (settings.showFails) {
-        SdkThreads::After(0.0, [state, kind, adUnit, info] {
+        AppAfter(0.0, [state, kind, adUnit, info] {
             DeliverDisplayFailed(state, kind, adUnit, {kDisplayFailedCode, "Ad display failed"},
                                  info);
             DeliverAd(state, kind, adUnit, "hidden", &AdsSdkListener::onHidden, info);
@@ -464,7 +473,7 @@ void AdsSdk::Show(AdsSdkKind kind, const std::string& adUnit) {
     if (window)
         detail::OpenAdCard(kind, adUnit, settings.durationSec,
                            kind == AdsSdkKind::Rewarded && !settings.rewardEarned);
-    SdkThreads::Run([state, kind, adUnit, settings, window](const SdkThreads::Wait& wait) {
+    AppRun([state, kind, adUnit, settings, window](const SdkThreads::Wait& wait) {
         RunShow(state, kind, adUnit, settings, window, wait);
     });
 }
@@ -485,7 +494,7 @@ void AdsSdk::CreateBanner(const std::string& adUnit, AdsSdkBannerPosition positi
     }
     if (DrawsFrames()) detail::OpenBannerStrip(adUnit);
     const AdsSdkKindSettings settings = AdsSdkSettings::Current().Of(AdsSdkKind::Banner);
-    SdkThreads::Run([state, adUnit, generation, settings](const SdkThreads::Wait& wait) {
+    AppRun([state, adUnit, generation, settings](const SdkThreads::Wait& wait) {
         RunBanner(state, adUnit, generation, settings, wait);
     });
 }
@@ -513,7 +522,7 @@ void AdsSdk::ShowBanner(const std::string& adUnit) {
     }
     if (!impression) return;
     const double revenue = AdsSdkSettings::Current().Of(AdsSdkKind::Banner).revenue;
-    SdkThreads::After(0.0, [state, adUnit, revenue] {
+    AppAfter(0.0, [state, adUnit, revenue] {
         DeliverAd(state, AdsSdkKind::Banner, adUnit, "revenuePaid", &AdsSdkListener::onRevenuePaid,
                   Info(adUnit, revenue));
     });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/MainThread.h"
+#include "platform/core/Time.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/AdsSdkSettings.h"
 #include "platform/sdk/SdkRecord.h"
@@ -104,11 +105,12 @@ protected:
 TEST_F(AdsSdkTest, LoadFillsAfterItsDelayOnAnSdkThread) {
     Settings(R"({"interstitial": {"load_delay_sec": 0.3}})");
     Init();
-    const auto start = std::chrono::steady_clock::now();
+    // The ad SDK's delays run on the app's clock (stepped frames, headless).
+    const double start = Time::realtimeSinceStartupAsDouble();
     AdsSdk::Load(AdsSdkKind::Interstitial, kUnit);
     EXPECT_FALSE(AdsSdk::IsReady(AdsSdkKind::Interstitial, kUnit));
     ASSERT_TRUE(WaitFor("loaded"));
-    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.3);
+    EXPECT_GE(Time::realtimeSinceStartupAsDouble() - start, 0.3);
     EXPECT_TRUE(heard[0].offMainThread);
     EXPECT_TRUE(AdsSdk::IsReady(AdsSdkKind::Interstitial, kUnit));
     EXPECT_FALSE(AdsSdk::IsReady(AdsSdkKind::Rewarded, kUnit)) << "ad units are per kind";
@@ -183,11 +185,10 @@ TEST_F(AdsSdkTest, RewardIsReceivedBeforeHiddenOnlyWhenEarned) {
                  result + "\"}}");
         Init();
         Loaded(AdsSdkKind::Rewarded);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Time::realtimeSinceStartupAsDouble();
         AdsSdk::Show(AdsSdkKind::Rewarded, kUnit);
         ASSERT_TRUE(WaitFor("hidden"));
-        EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                  0.2)
+        EXPECT_GE(Time::realtimeSinceStartupAsDouble() - start, 0.2)
             << "headless, the ad shows for its duration";
         const bool earned = std::string(result) == "finished";
         const std::vector<std::string> expected =
