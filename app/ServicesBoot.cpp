@@ -8,7 +8,9 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThread.h"
+#include "services/ads/AdsManager.h"
 #include "services/ads/HandleAdsManagerMessage.h"
+#include "services/ads/MainThreadDispatcher.h"
 #include "services/ads/RemoteConfigAdsPlacement.h"
 #include "services/analytics/FirebaseEventNames.h"
 #include "services/analytics/FirebaseManager.h"
@@ -48,6 +50,8 @@ void ServicesBoot::Start() {
     MakePersistent<Kestrelway::AppsFlyerWrapperNS::AppsFlyerWrapper>("AppsFlyerWrapper");
     MakePersistent<FirebaseCloudMessagingHelper>("FirebaseCloudMessagingHelper");
     MakePersistent<HandleAdsManagerMessage>("HandleAdsManagerMessage");
+    MakePersistent<MainThreadDispatcher>("MainThreadDispatcher");
+    AdsManager::Instance()->Initialize();
     FirebaseManager::CheckWaitForReady(Callback<bool>(&OnFirebaseReady));
     FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
         Callback<bool>(&OnFirebaseRemoteConfigReady));

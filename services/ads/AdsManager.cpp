@@ -1,6 +1,7 @@
 #include "services/ads/AdsManager.h"
 
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "platform/core/Application.h"
@@ -22,6 +23,9 @@ namespace {
 // The manager's class-level state, for one boot.
 struct AdsBootState {
     bool initialized = false;
+    bool toldNotInitialized = false;
+    // Placements already said to be switched off.
+    std::set<int> toldHidden;
     bool loadingActive = false;
     Ref<TestAdsNetwork> testNetwork;
     Event<bool> onInitialized;
@@ -60,7 +64,9 @@ void RegisterAdsManagerTemplate() {
     Kestrelway::AdsMediation::MAXWrapper::RegisterMaxAdsWrapperTemplate();
     Resources::RegisterTemplate("AdsManager", [] {
         GameObject* go = GameObject::Create("AdsManager");
-        go->AddComponent<AdsManager>();
+        // The start-up initialises the manager once the services are started; a manager made
+        // elsewhere (a test's) stays without networks.
+        go->AddComponent<AdsManager>()->initializeAutomatically = false;
         return go;
     });
 }
@@ -176,12 +182,13 @@ IAdsNetworkHelper* AdsManager::GetAdsNetworkHelper(AD_NETWORK network) const {
 
 std::vector<AdsManager::AD_NETWORK> AdsManager::GetAdsNetworkPriority(
     AdPlacement::Type placementType) const {
-    if (State().testNetwork.Get() != nullptr) return {AD_NETWORK::VendorAds};
     if (configPlacementAdsNetworkPriority) {
         if (std::optional<std::vector<AD_NETWORK>> listed =
                 configPlacementAdsNetworkPriority(placementType))
             return *listed;
     }
+    // A test network stands in for every network.
+    if (State().testNetwork.Get() != nullptr) return {AD_NETWORK::VendorAds};
     return defaultAdsNetworkPriority;
 }
 
@@ -190,13 +197,23 @@ bool AdsManager::HiddenByConfig(AdPlacement::Type placementType) const {
 }
 
 bool AdsManager::DoNotShowAds(AdPlacement::Type placementType) const {
-    if (!State().initialized) {
-        Debug::LogError("AdsManager has not been initialized.");
+    AdsBootState& state = State();
+    if (!state.initialized) {
+        // Said once a boot, as information: every scene opened without the start-up (tests,
+        // tools) meets a manager nobody initialised.
+        if (!state.toldNotInitialized) {
+            state.toldNotInitialized = true;
+            Debug::Log("AdsManager has not been initialized.");
+        }
         return true;
     }
     for (const NoAdsDelegate& suppress : noAds)
         if (suppress && suppress()) return true;
-    return HiddenByConfig(placementType);
+    if (!HiddenByConfig(placementType)) return false;
+    if (state.toldHidden.insert(placementType).second)
+        Debug::Log("AdsManager: placement " + placementType.ToString() +
+                   " is switched off by the remote placement configuration");
+    return true;
 }
 
 void AdsManager::ToggleLoading(bool active) {

@@ -26,6 +26,7 @@ protected:
         FakeAdsNetwork::Register(AdsManager::kAdmobTemplate, "admob");
         FakeAdsNetwork::Register(AdsManager::kMaxTemplate, "max");
         manager = AdsManager::Instance();
+        manager->Initialize();  // as the start-up does
         ASSERT_TRUE(AdsManager::Initialized());
         admob = Fake("admob");
         max = Fake("max");
