@@ -187,8 +187,8 @@ std::vector<AdsManager::AD_NETWORK> AdsManager::GetAdsNetworkPriority(
                 configPlacementAdsNetworkPriority(placementType))
             return *listed;
     }
-    // A test network stands in for every network.
-    if (State().testNetwork.Get() != nullptr) return {AD_NETWORK::VendorAds};
+    // A test network stands in for the game's network.
+    if (State().testNetwork.Get() != nullptr) return {AD_NETWORK::AppLovinMAX};
     return defaultAdsNetworkPriority;
 }
 

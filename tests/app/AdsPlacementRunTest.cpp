@@ -2,6 +2,7 @@
 // once the fetch has completed, and in force for the bottom banner of the play scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -51,18 +52,16 @@ TEST(AdsPlacementRunTest, ASwitchedOffBannerGoesNoFurther) {
                     "100: show:False, priority:[5]"),
               1)
         << off.output;
-    for (const Played* p : {&plain, &off}) {
+    for (const Played* p : {&plain, &off})
         EXPECT_EQ(p->output.find("[error]"), std::string::npos) << p->output;
-        // No banner is ever shown. The manager has no network yet, so the request stops at its
-        // first test, before the switch is asked; the switch keeps it stopped once networks come.
-        EXPECT_EQ(Count(p->output, "AdsManager has not been initialized."), 1) << p->output;
-        int fails = 0;
-        for (const std::string& e : p->events) {
-            EXPECT_EQ(e.rfind("Ads_impression", 0), std::string::npos) << e;
-            fails += e == "Ads_load_fail";
-        }
-        EXPECT_EQ(fails, 1) << p->output;
-    }
+    // The banner shows on the plain run and goes no further when switched off.
+    const auto count = [](const Played& p, const char* name) {
+        return std::count(p.events.begin(), p.events.end(), std::string(name));
+    };
+    EXPECT_EQ(count(plain, "Ads_impression_100"), 1) << plain.output;
+    EXPECT_EQ(count(off, "Ads_impression_100"), 0) << off.output;
+    EXPECT_EQ(count(off, "Ads_load_fail"), 1) << off.output;
+    EXPECT_EQ(Count(off.output, "placement 100 is switched off"), 1) << off.output;
 }
 
 }  // namespace

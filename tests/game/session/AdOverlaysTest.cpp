@@ -63,12 +63,10 @@ TEST_F(AdOverlaysTest, AHeldRewardedRequestCoversTheScreenUntilItsAnswer) {
     AdsManager::Reward(BoolDelegate([&](bool f) { finished = f; }), AdPlacement::Reward_Common);
     h.Step(5);
     EXPECT_TRUE(overlay->activeInHierarchy());
-    EXPECT_FALSE(h.Logged("AdsManager has not been initialized."));
     AdsManager::ReleaseHeldReward();
+    h.Step(25);  // the ads manager looks for the answer every 0.3 s
     EXPECT_TRUE(finished);
     EXPECT_FALSE(overlay->activeInHierarchy());
-    // The bottom banner is asked for again (and refused: no network).
-    EXPECT_TRUE(h.Logged("AdsManager has not been initialized."));
 
     // The development shortcut takes a stuck overlay away.
     AdsManager::Reward(BoolDelegate([](bool) {}), AdPlacement::Reward_Common);
