@@ -1,8 +1,8 @@
 #include "platform/sdk/SdkThreads.h"
 
 #include <algorithm>
-#include <cassert>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
