@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Application.h"
 #include "platform/core/BootService.h"
@@ -73,6 +75,18 @@ const nlohmann::json* Section(const nlohmann::json& root, const char* name,
     return &*it;
 }
 
+// The members of the root's object `name` as written in `text` (empty when they cannot be had).
+std::vector<Json::Member> WrittenMembers(std::string_view text, const char* name) {
+    std::vector<Json::Member> root;
+    if (!Json::SplitObject(text, root)) return {};
+    for (const Json::Member& m : root) {
+        if (!m.keyRead || m.key != name) continue;
+        std::vector<Json::Member> inner;
+        if (Json::SplitObject(m.valueText, inner)) return inner;
+    }
+    return {};
+}
+
 AnalyticsSdkSettings Load(const std::string& file, bool required) {
     AnalyticsSdkSettings s;
     const TextFileRead read = TextFile::Read(file, kMaxFileBytes);
@@ -108,12 +122,21 @@ AnalyticsSdkSettings Load(const std::string& file, bool required) {
         }
     }
     if (const nlohmann::json* values = Section(root, "values", file)) {
+        // A value that is no string is served as written, so an object keeps its members in the
+        // file's order (a parsed object would come back sorted by name).
+        const std::vector<Json::Member> written = WrittenMembers(read.text, "values");
         for (const auto& [key, value] : values->items()) {
             if (value.is_null()) {
                 Complain(file, "values." + key + " is null; left out");
                 continue;
             }
-            s.values[key] = value.is_string() ? value.get<std::string>() : Json::Dump(value);
+            if (value.is_string()) {
+                s.values[key] = value.get<std::string>();
+                continue;
+            }
+            s.values[key] = Json::Dump(value);
+            for (const Json::Member& m : written)
+                if (m.keyRead && m.key == key) s.values[key] = std::string(m.valueText);
         }
     }
     return s;

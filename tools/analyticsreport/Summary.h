@@ -21,7 +21,7 @@ struct StageSummary {
     // attempt counter saying no earlier attempt at the stage came before it.
     int players = 0;
     int firstTryWinners = 0;
-    std::optional<double> medianPlayTime;   // seconds, of the finished runs (wins and losses)
+    std::optional<double> medianPlayTime;    // seconds, of the finished runs (wins and losses)
     std::optional<double> medianUnitsAtEnd;  // the crowd that reached the end segment, of the wins
     std::map<std::string, int> lossesByStatus;
 

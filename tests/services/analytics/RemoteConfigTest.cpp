@@ -66,7 +66,8 @@ protected:
 TEST_F(RemoteConfigTest, GettersAnswerTheRemoteValueOrTheCallersDefault) {
     EngineHarness h;
     WriteSettings(h, R"({"values": {"pos": 2.9, "neg": -2.9, "huge": 1e300, "word": "abc",
-                         "flag": "true", "text": "hello", "one": 1}})");
+                         "flag": "true", "text": "hello", "one": 1,
+                         "config": {"zeta": [1], "alpha": {"b": 2, "a": 1}}}})");
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetInt("pos", 5), 5) << "before the fetch";
     EXPECT_TRUE(h.Logged("Firebase Remote has not initialized successfully."));
     ASSERT_EQ(StartAndFetch(), std::optional<bool>(true));
@@ -83,6 +84,9 @@ TEST_F(RemoteConfigTest, GettersAnswerTheRemoteValueOrTheCallersDefault) {
     EXPECT_FALSE(FirebaseRemoteConfigHelper::GetBool("absent", true));
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetString("text", "x"), "hello");
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetString("absent", "x"), "");
+    // An object is served as the text it was written as, its members in order.
+    EXPECT_EQ(FirebaseRemoteConfigHelper::GetString("config", ""),
+              R"({"zeta": [1], "alpha": {"b": 2, "a": 1}})");
     // A late subscriber hears the stored answer at once.
     bool late = false;
     FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
