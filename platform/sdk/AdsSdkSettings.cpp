@@ -1,14 +1,12 @@
 #include "platform/sdk/AdsSdkSettings.h"
 
 #include <cmath>
-#include <filesystem>
 #include <utility>
 
-#include "platform/core/Application.h"
-#include "platform/core/BootService.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Json.h"
 #include "platform/core/TextFile.h"
+#include "platform/sdk/internal/SdkSettingsFile.h"
 
 namespace {
 
@@ -18,12 +16,6 @@ constexpr double kMaxDelaySec = 600.0;
 constexpr double kMaxRefreshSec = 3600.0;
 constexpr AdsSdkKind kKinds[] = {AdsSdkKind::Interstitial, AdsSdkKind::Rewarded, AdsSdkKind::Banner,
                                  AdsSdkKind::AppOpen};
-
-struct SettingsSlot {
-    std::string file;
-    bool loaded = false;
-    AdsSdkSettings settings;
-};
 
 // Reads the members of one kind's object, each logged by its name when it is damaged.
 class KindReader {
@@ -154,25 +146,10 @@ std::array<AdsSdkKindSettings, 4> AdsSdkSettings::Defaults() {
 }
 
 const AdsSdkSettings& AdsSdkSettings::Current() {
-    static const AdsSdkSettings defaults;
-    SettingsSlot* slot = BootService<SettingsSlot>::Get();
-    if (slot == nullptr) return defaults;
-    if (!slot->loaded) {
-        slot->loaded = true;
-        const bool given = !slot->file.empty();
-        const std::string file =
-            given ? slot->file
-                  : (std::filesystem::path(Application::persistentDataPath()) / kDefaultFile)
-                        .string();
-        slot->settings = Load(file, given);
-        if (!slot->settings.source.empty()) Debug::Log("Ads SDK stand-in answers from " + file);
-    }
-    return slot->settings;
+    return SdkSettingsFile<AdsSdkSettings>::Current(Load, kDefaultFile,
+                                                    "Ads SDK stand-in answers from ");
 }
 
 void AdsSdkSettings::UseFile(std::string path) {
-    if (SettingsSlot* slot = BootService<SettingsSlot>::Get()) {
-        slot->file = std::move(path);
-        slot->loaded = false;
-    }
+    SdkSettingsFile<AdsSdkSettings>::UseFile(std::move(path));
 }
