@@ -1,137 +1,24 @@
 #include "platform/sdk/AdsSdk.h"
 
-#include <cstdio>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Backend.h"
-#include "platform/core/BootService.h"
 #include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
 #include "platform/sdk/AdsSdkSettings.h"
 #include "platform/sdk/SdkRecord.h"
 #include "platform/sdk/SdkThreads.h"
 #include "platform/sdk/internal/AdTestCard.h"
+#include "platform/sdk/internal/AdsSdkDelivery.h"
 #include "platform/sdk/internal/AdsSdkState.h"
 
-using detail::AdsSdkState;
-using detail::AdsUnit;
+using namespace detail;
 using State = std::shared_ptr<AdsSdkState>;
 
 namespace {
 
-// The ad SDK answers on the app's clock: a headless run meets every load, length and close on the
-// same frames each time.
-void AppAfter(double seconds, std::function<void()> work) {
-    SdkThreads::After(seconds, std::move(work), SdkThreads::Clock::App);
-}
-void AppRun(std::function<void(const SdkThreads::Wait& wait)> body) {
-    SdkThreads::Run(std::move(body), SdkThreads::Clock::App);
-}
-
 // How often a show's thread looks at what the viewer did to its card.
 constexpr double kCardPollSec = 0.02;
-// How often a hidden banner's thread looks whether it is shown again.
-constexpr double kBannerPollSec = 0.05;
-
-struct StateSlot {
-    State state = std::make_shared<AdsSdkState>();
-};
-
-nlohmann::ordered_json Call(const char* call) {
-    nlohmann::ordered_json line;
-    line["sdk"] = "ads";
-    line["call"] = call;
-    return line;
-}
-
-nlohmann::ordered_json Call(const char* call, AdsSdkKind kind, const std::string& adUnit) {
-    nlohmann::ordered_json line = Call(call);
-    line["kind"] = AdsSdk::KindName(kind);
-    line["adUnit"] = adUnit;
-    return line;
-}
-
-// Records a call (unless `record` is false: the caller records it); answers false, the call
-// recorded and logged as ignored, before the SDK is initialised.
-bool Initialized(const State& state, nlohmann::ordered_json line, bool record = true) {
-    bool ready = false;
-    {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        ready = state->initialized;
-    }
-    if (!ready) line["ignored"] = "not initialised";
-    if (record || !ready) SdkRecord::Append(AdsSdk::kFile, line);
-    if (!ready)
-        Debug::LogWarning("Ads SDK: " + line.value("call", std::string()) +
-                          " before the SDK was initialised; ignored");
-    return ready;
-}
-
-AdsSdkAdInfo Info(const std::string& adUnit, double revenue) {
-    return {adUnit, AdsSdk::kNetworkName, revenue};
-}
-
-// One notification, on an SDK thread: `change` updates the state under its lock (and may answer
-// false to drop the notification: an answer of an earlier load); then it is recorded and the
-// listener hears it.
-void Deliver(const State& state, AdsSdkKind kind, const std::string& adUnit, const char* name,
-             nlohmann::ordered_json extra, const std::function<void(const AdsSdkListener&)>& call,
-             const std::function<bool(AdsUnit&)>& change = {}) {
-    AdsSdkListener listener;
-    bool verbose = false;
-    {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        AdsUnit& unit = state->Unit(kind, adUnit);
-        if (change && !change(unit)) return;
-        state->lastUnit[static_cast<size_t>(kind)] = adUnit;
-        state->lastNotification[static_cast<size_t>(kind)] = name;
-        listener = state->listeners[static_cast<size_t>(kind)];
-        verbose = state->verbose;
-    }
-    nlohmann::ordered_json line;
-    line["sdk"] = "ads";
-    line["notification"] = name;
-    line["kind"] = AdsSdk::KindName(kind);
-    line["adUnit"] = adUnit;
-    for (auto& [key, value] : extra.items())
-        line[key] = value;
-    SdkRecord::Append(AdsSdk::kFile, line);
-    if (verbose) {
-        const std::string text =
-            std::string("Ads SDK: ") + AdsSdk::KindName(kind) + " " + name + " (" + adUnit + ")";
-        state->main.Post([text] { Debug::Log(text); });
-    }
-    call(listener);
-}
-
-nlohmann::ordered_json InfoMembers(const AdsSdkAdInfo& info) {
-    return {{"networkName", info.networkName}, {"revenue", info.revenue}};
-}
-
-nlohmann::ordered_json ErrorMembers(const AdsSdkErrorInfo& error) {
-    return {{"code", error.code}, {"message", error.message}};
-}
-
-void DeliverAd(const State& state, AdsSdkKind kind, const std::string& adUnit, const char* name,
-               AdsSdkListener::AdHandler AdsSdkListener::*handler, const AdsSdkAdInfo& info,
-               const std::function<bool(AdsUnit&)>& change = {}) {
-    Deliver(
-        state, kind, adUnit, name, InfoMembers(info),
-        [&](const AdsSdkListener& l) {
-            if (l.*handler) (l.*handler)(adUnit, info);
-        },
-        change);
-}
-
-void DeliverDisplayFailed(const State& state, AdsSdkKind kind, const std::string& adUnit,
-                          const AdsSdkErrorInfo& error, const AdsSdkAdInfo& info) {
-    Deliver(state, kind, adUnit, "displayFailed", ErrorMembers(error),
-            [&](const AdsSdkListener& l) {
-                if (l.onDisplayFailed) l.onDisplayFailed(adUnit, error, info);
-            });
-}
 
 // Hidden: the ad unit is spent and the screen free for the next full-screen ad.
 void DeliverHidden(const State& state, AdsSdkKind kind, const std::string& adUnit,
@@ -193,65 +80,9 @@ void RunShow(const State& state, AdsSdkKind kind, const std::string& adUnit,
     }
 }
 
-// A banner's loads on its own SDK thread: the first one, then one every refresh interval while it
-// is shown, until it is created anew or the boot ends.
-void RunBanner(const State& state, const std::string& adUnit, unsigned generation,
-               const AdsSdkKindSettings& settings, const SdkThreads::Wait& wait) {
-    constexpr AdsSdkKind kind = AdsSdkKind::Banner;
-    if (!wait(settings.loadDelaySec) || settings.neverAnswers) return;
-    const AdsSdkAdInfo info = Info(adUnit, settings.revenue);
-    for (;;) {
-        bool current = true;
-        if (settings.fill) {
-            bool shown = false;
-            DeliverAd(state, kind, adUnit, "loaded", &AdsSdkListener::onLoaded, info,
-                      [&](AdsUnit& unit) {
-                          current = unit.generation == generation;
-                          if (!current) return false;
-                          unit.bannerLoaded = true;
-                          unit.impressionCounted = shown = unit.bannerShown;
-                          return true;
-                      });
-            if (current && shown)
-                DeliverAd(state, kind, adUnit, "revenuePaid", &AdsSdkListener::onRevenuePaid, info);
-        } else {
-            const AdsSdkErrorInfo error{settings.errorCode, settings.errorMessage};
-            Deliver(
-                state, kind, adUnit, "loadFailed", ErrorMembers(error),
-                [&](const AdsSdkListener& l) {
-                    if (l.onLoadFailed) l.onLoadFailed(adUnit, error);
-                },
-                [&](AdsUnit& unit) { return current = unit.generation == generation; });
-        }
-        if (!current || settings.refreshSec <= 0.0) return;
-        if (!wait(settings.refreshSec)) return;
-        // A hidden banner waits until it is shown again, or made anew.
-        for (;;) {
-            bool shown = false;
-            {
-                std::lock_guard<std::mutex> guard(state->mutex);
-                const AdsUnit& unit = state->Unit(kind, adUnit);
-                if (unit.generation != generation) return;
-                shown = unit.bannerShown;
-            }
-            if (shown) break;
-            if (!wait(kBannerPollSec)) return;
-        }
-    }
-}
-
-bool DrawsFrames() {
-    return Engine::isRunning() && Engine::backend().drawsFrames();
-}
-
 }  // namespace
 
 namespace detail {
-
-std::shared_ptr<AdsSdkState> AdsState() {
-    StateSlot* slot = BootService<StateSlot>::Get();
-    return slot == nullptr ? nullptr : slot->state;
-}
 
 void AdCardClosed(AdsSdkKind kind, const std::string& adUnit) {
     if (const State state = AdsState()) {
@@ -272,19 +103,6 @@ void AdCardClicked(AdsSdkKind kind, const std::string& adUnit) {
         std::lock_guard<std::mutex> guard(state->mutex);
         ++state->Unit(kind, adUnit).cardClicks;
     }
-}
-
-void AdBannerClicked(const std::string& adUnit) {
-    const State state = AdsState();
-    if (state == nullptr) return;
-    const double revenue = AdsSdkSettings::Current().Of(AdsSdkKind::Banner).revenue;
-    AppAfter(0.0, [state, adUnit, revenue] {
-        const AdsSdkAdInfo info = Info(adUnit, revenue);
-        DeliverAd(state, AdsSdkKind::Banner, adUnit, "clicked", &AdsSdkListener::onClicked, info);
-        DeliverAd(state, AdsSdkKind::Banner, adUnit, "expanded", &AdsSdkListener::onExpanded, info);
-        DeliverAd(state, AdsSdkKind::Banner, adUnit, "collapsed", &AdsSdkListener::onCollapsed,
-                  info);
-    });
 }
 
 }  // namespace detail
@@ -476,64 +294,6 @@ void AdsSdk::Show(AdsSdkKind kind, const std::string& adUnit) {
     AppRun([state, kind, adUnit, settings, window](const SdkThreads::Wait& wait) {
         RunShow(state, kind, adUnit, settings, window, wait);
     });
-}
-
-void AdsSdk::CreateBanner(const std::string& adUnit, AdsSdkBannerPosition position) {
-    const State state = detail::AdsState();
-    nlohmann::ordered_json line = Call("createBanner", AdsSdkKind::Banner, adUnit);
-    line["position"] = PositionName(position);
-    if (state == nullptr || !Initialized(state, line)) return;
-    unsigned generation = 0;
-    {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        AdsUnit& unit = state->Unit(AdsSdkKind::Banner, adUnit);
-        generation = ++unit.generation;
-        unit.position = position;
-        unit.bannerLoaded = unit.bannerShown = unit.impressionCounted = false;
-        state->lastUnit[static_cast<size_t>(AdsSdkKind::Banner)] = adUnit;
-    }
-    if (DrawsFrames()) detail::OpenBannerStrip(adUnit);
-    const AdsSdkKindSettings settings = AdsSdkSettings::Current().Of(AdsSdkKind::Banner);
-    AppRun([state, adUnit, generation, settings](const SdkThreads::Wait& wait) {
-        RunBanner(state, adUnit, generation, settings, wait);
-    });
-}
-
-void AdsSdk::SetBannerBackgroundColor(const std::string& adUnit, const Color& color) {
-    const State state = detail::AdsState();
-    nlohmann::ordered_json line = Call("setBannerBackgroundColor", AdsSdkKind::Banner, adUnit);
-    line["color"] = {color.r, color.g, color.b, color.a};
-    if (state == nullptr || !Initialized(state, line)) return;
-    std::lock_guard<std::mutex> guard(state->mutex);
-    state->Unit(AdsSdkKind::Banner, adUnit).background = color;
-}
-
-void AdsSdk::ShowBanner(const std::string& adUnit) {
-    const State state = detail::AdsState();
-    if (state == nullptr || !Initialized(state, Call("showBanner", AdsSdkKind::Banner, adUnit)))
-        return;
-    bool impression = false;
-    {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        AdsUnit& unit = state->Unit(AdsSdkKind::Banner, adUnit);
-        unit.bannerShown = true;
-        impression = unit.bannerLoaded && !unit.impressionCounted;
-        if (impression) unit.impressionCounted = true;
-    }
-    if (!impression) return;
-    const double revenue = AdsSdkSettings::Current().Of(AdsSdkKind::Banner).revenue;
-    AppAfter(0.0, [state, adUnit, revenue] {
-        DeliverAd(state, AdsSdkKind::Banner, adUnit, "revenuePaid", &AdsSdkListener::onRevenuePaid,
-                  Info(adUnit, revenue));
-    });
-}
-
-void AdsSdk::HideBanner(const std::string& adUnit) {
-    const State state = detail::AdsState();
-    if (state == nullptr || !Initialized(state, Call("hideBanner", AdsSdkKind::Banner, adUnit)))
-        return;
-    std::lock_guard<std::mutex> guard(state->mutex);
-    state->Unit(AdsSdkKind::Banner, adUnit).bannerShown = false;
 }
 
 void AdsSdk::ShowMediationDebugger() {
