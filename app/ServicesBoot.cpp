@@ -8,6 +8,10 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThread.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/HandleAdsManagerMessage.h"
+#include "services/ads/MainThreadDispatcher.h"
+#include "services/ads/RemoteConfigAdsPlacement.h"
 #include "services/analytics/FirebaseEventNames.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/analytics/FirebaseRemoteConfigHelper.h"
@@ -42,8 +46,12 @@ void MakePersistent(const char* name) {
 void ServicesBoot::Start() {
     MakePersistent<FirebaseManager>("FirebaseManager");
     MakePersistent<FirebaseRemoteConfigHelper>("FirebaseRemoteConfigHelper");
+    MakePersistent<RemoteConfigAdsPlacement>("RemoteConfigAdsPlacement");
     MakePersistent<Kestrelway::AppsFlyerWrapperNS::AppsFlyerWrapper>("AppsFlyerWrapper");
     MakePersistent<FirebaseCloudMessagingHelper>("FirebaseCloudMessagingHelper");
+    MakePersistent<HandleAdsManagerMessage>("HandleAdsManagerMessage");
+    MakePersistent<MainThreadDispatcher>("MainThreadDispatcher");
+    AdsManager::Instance()->Initialize();
     FirebaseManager::CheckWaitForReady(Callback<bool>(&OnFirebaseReady));
     FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
         Callback<bool>(&OnFirebaseRemoteConfigReady));

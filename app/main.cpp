@@ -25,6 +25,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/sdk/AdsSdkSettings.h"
 #include "platform/sdk/AnalyticsSdkSettings.h"
 
 namespace {
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     int stickmen = 0;
     bool noVsync = false;
     std::string remoteConfig;
+    std::string adsSdk;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_option("--frames", frames,
                    "Frames to run before exiting (headless default 600; a window runs until "
@@ -93,6 +95,9 @@ int main(int argc, char** argv) {
                    "Serve the remote configuration (and time the analytics services) from a JSON "
                    "file (default: remote_config.json in the data folder, if there; format in the "
                    "README)");
+    cli.add_option("--ads-sdk", adsSdk,
+                   "Answer as the ad SDK's stand-in says in a JSON file (default: ads_sdk.json in "
+                   "the data folder, if there; format in the README)");
     CLI11_PARSE(cli, argc, argv);
 
     SdlBackend::Options windowOptions;
@@ -138,6 +143,7 @@ int main(int argc, char** argv) {
     if (!tracePath.empty()) trace.Open(tracePath);
 
     if (!remoteConfig.empty()) AnalyticsSdkSettings::UseFile(remoteConfig);
+    if (!adsSdk.empty()) AdsSdkSettings::UseFile(adsSdk);
 
     // The play scene opens first until the start-up sequence ("Main") exists; the services start
     // before it, as the start-up will start them.

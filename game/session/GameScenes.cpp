@@ -18,6 +18,7 @@
 #include "game/level/ThemeTemplates.h"
 #include "game/session/GameConstants.h"
 #include "game/session/LoseSceneController.h"
+#include "game/session/OverlayArt.h"
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlaySceneUiArt.h"
 #include "game/session/PlayerData.h"
@@ -219,8 +220,11 @@ namespace {
 void BuildGamePlayScene(Scene) {
     // Sounds and haptics outlive the scene; the first play scene makes the manager.
     EnsureSoundVibrationManager();
-    // Counts the adverts watched and switches the loading overlay the ads manager asks for.
-    TrackingManager::Instance();
+    // Counts the adverts watched and switches the loading overlay the ads manager asks for; the
+    // overlay is made once with it and lives as long.
+    TrackingManager* tracking = TrackingManager::Instance();
+    if (!tracking->_loadingScene)
+        tracking->_loadingScene = OverlayArt::BuildAdsLoadingOverlay(tracking->gameObject());
 
     SetPlaySceneLayerRules();
 
@@ -304,6 +308,7 @@ void RegisterGameScenes() {
     RegisterStageObjectTemplates();
     RegisterThemeTemplates();
     RegisterAdsManagerTemplate();
+    OverlayArt::RegisterOverlayTemplates();
     // The interface's painted sprites go into the atlas the first frame builds.
     UiKit::RegisterSprites();
     RemoteConfigController::SetUnlockedLevelSource(

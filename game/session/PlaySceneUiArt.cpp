@@ -45,7 +45,10 @@ constexpr float kMapStep = 88.0f;
 constexpr float kThemeIconX = 430.0f;
 constexpr Vector2 kUpgradeSize{450.0f, 330.0f};
 constexpr float kUpgradeX = 245.0f;
-constexpr float kUpgradeY = 250.0f;
+// The banner ad takes the bottom strip of the screen (50 points: about 150 units on a phone), so
+// the upgrades stand clear above it.
+constexpr float kBannerClearance = 170.0f;
+constexpr float kUpgradeY = kBannerClearance + kUpgradeSize.y * 0.5f + 10.0f;
 // The hints just above the waiting crowd, which stands at the same share of any screen's
 // height.
 constexpr Vector2 kHintAnchor{0.5f, 0.58f};

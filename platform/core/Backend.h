@@ -10,6 +10,10 @@ public:
     virtual ~Backend() = default;
 
     virtual const char* name() const = 0;
+    // Whether frames are drawn for someone to see (or shoot): a window, also one of SDL's
+    // offscreen driver. Code that shows something only a viewer can answer (a close button)
+    // asks this to choose between drawing it and answering by itself.
+    virtual bool drawsFrames() const { return false; }
     // Reads pending device events into the engine's input state, once per frame before anything
     // else.
     virtual void PollInput() {}

@@ -1,28 +1,20 @@
 #include "platform/sdk/AnalyticsSdkSettings.h"
 
 #include <cmath>
-#include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/core/Application.h"
-#include "platform/core/BootService.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Json.h"
 #include "platform/core/TextFile.h"
+#include "platform/sdk/internal/SdkSettingsFile.h"
 
 namespace {
 
 constexpr size_t kMaxFileBytes = 1 << 20;
 // A delay longer than this is a typo, not a slow network; "never_answers" says never.
 constexpr double kMaxDelaySec = 600.0;
-
-struct SettingsSlot {
-    std::string file;
-    bool loaded = false;
-    AnalyticsSdkSettings settings;
-};
 
 void Complain(const std::string& file, const std::string& what) {
     Debug::LogError("Remote configuration stand-in: " + file + ": " + what);
@@ -145,26 +137,10 @@ AnalyticsSdkSettings Load(const std::string& file, bool required) {
 }  // namespace
 
 const AnalyticsSdkSettings& AnalyticsSdkSettings::Current() {
-    static const AnalyticsSdkSettings none;
-    SettingsSlot* slot = BootService<SettingsSlot>::Get();
-    if (slot == nullptr) return none;
-    if (!slot->loaded) {
-        slot->loaded = true;
-        const bool given = !slot->file.empty();
-        const std::string file =
-            given ? slot->file
-                  : (std::filesystem::path(Application::persistentDataPath()) / kDefaultFile)
-                        .string();
-        slot->settings = Load(file, given);
-        if (!slot->settings.source.empty())
-            Debug::Log("Remote configuration stand-in serves " + file);
-    }
-    return slot->settings;
+    return SdkSettingsFile<AnalyticsSdkSettings>::Current(Load, kDefaultFile,
+                                                          "Remote configuration stand-in serves ");
 }
 
 void AnalyticsSdkSettings::UseFile(std::string path) {
-    if (SettingsSlot* slot = BootService<SettingsSlot>::Get()) {
-        slot->file = std::move(path);
-        slot->loaded = false;
-    }
+    SdkSettingsFile<AnalyticsSdkSettings>::UseFile(std::move(path));
 }

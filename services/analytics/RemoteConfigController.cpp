@@ -68,8 +68,8 @@ void RemoteConfigController::AssignRemoteConfigParameters(bool success) {
         v.obstacleSetIndex = FirebaseRemoteConfigHelper::GetInt(RemoteConfigKey::obstacle_model_set,
                                                                 v.obstacleSetIndex);
     }
-    MAXAdsWrapper::TIMEOUT_LOADINTERAD_SEC = v.adTimeOut;
-    MAXAdsWrapper::TIMEOUT_LOADREWARDAD = v.adTimeOut;
+    Kestrelway::AdsMediation::MAXWrapper::MAXAdsWrapper::TIMEOUT_LOADINTERAD_SEC = v.adTimeOut;
+    Kestrelway::AdsMediation::MAXWrapper::MAXAdsWrapper::TIMEOUT_LOADREWARDAD = v.adTimeOut;
     Debug::Log(std::string("FIREBASE INITED ") + TrueFalse(success));
     Debug::Log(std::string("IS POLICY ON ") + TrueFalse(v.isTogglePolicy));
     // What the game now runs on, for whoever reads the log of a run.

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/input/Input.h"
@@ -40,6 +41,8 @@ void TrackingManager::Awake() {
 
 void TrackingManager::Update() {
     if (Input::GetKeyDown(KeyCode::D)) ToggleLoadingBar(false);
+    // Development builds show it with L, to look at it without an advert to wait for.
+    if (Application::isDevelopmentBuild() && Input::GetKeyDown(KeyCode::L)) ToggleLoadingBar(true);
 }
 
 void TrackingManager::OnDestroy() {

@@ -10,12 +10,13 @@ public:
     // The live one; made on first use, surviving scene changes.
     static TrackingManager* Instance();
 
-    // The loading overlay; set by whoever builds it (none yet: toggling then only moves the
-    // banner).
+    // The loading overlay, set by the game when it makes the manager; without one toggling only
+    // moves the banner.
     Ref<GameObject> _loadingScene;
 
     void Awake() override;
-    // Development shortcut: the D key hides the loading overlay.
+    // Development shortcuts: the D key hides the loading overlay; in development builds L shows
+    // it.
     void Update() override;
     void OnDestroy() override;
 

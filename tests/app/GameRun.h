@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -58,6 +59,22 @@ public:
     static std::string ClickAt(double seconds, const std::string& path) {
         return R"({"time": )" + std::to_string(seconds) + R"(, "type": "click", "path": ")" + path +
                R"("})";
+    }
+
+    // The first frame on which a button whose path ends in `name` takes a tap: its time and
+    // path; time -1 when none ever does.
+    static std::pair<double, std::string> FirstButton(const std::vector<nlohmann::json>& trace,
+                                                      const std::string& name) {
+        for (const nlohmann::json& frame : trace) {
+            if (!frame.contains("buttons")) continue;
+            for (const nlohmann::json& path : frame["buttons"]) {
+                const std::string p = path.get<std::string>();
+                if (p.size() >= name.size() &&
+                    p.compare(p.size() - name.size(), name.size(), name) == 0)
+                    return {frame["time"].get<double>(), p};
+            }
+        }
+        return {-1.0, ""};
     }
 
     // Plays `frames` frames of 1/60 s headless on the stages of `assets` (a folder searched before

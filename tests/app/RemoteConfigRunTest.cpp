@@ -60,8 +60,8 @@ TEST_P(RemoteConfigRunTest, TheRunPlaysByTheValuesItWasServed) {
             fetchEventSeen |= c.fetchEvent != nullptr && e["event"] == c.fetchEvent;
         EXPECT_EQ(fetchEventSeen, c.fetchEvent != nullptr);
     }
-    // Ten stickmen win stage 1 on the stair; the win screen asks for an interstitial only when the
-    // player is past the remote level (there is no ad network, so it fails to load).
+    // Ten stickmen win stage 1 on the stair; the win screen shows an interstitial only when the
+    // player is past the remote level.
     GameRun run(std::string("remote-win-") + c.name);
     run.SavePlayer(9);
     std::ofstream(run.dir() / "remote.json") << c.remote;
@@ -69,9 +69,9 @@ TEST_P(RemoteConfigRunTest, TheRunPlaysByTheValuesItWasServed) {
                                        "--remote-config " + (run.dir() / "remote.json").string());
     ASSERT_EQ(played.exitCode, 0) << played.output;
     const std::vector<std::string> after = NamesAfter(run.Analytics(), "Gameplay_Win_Stage_1");
-    const std::vector<std::string> expected = c.interstitialOnWin
-                                                  ? std::vector<std::string>{"Ads_load_fail"}
-                                                  : std::vector<std::string>{};
+    const std::vector<std::string> expected =
+        c.interstitialOnWin ? std::vector<std::string>{"Ads_impression_201", "InterClose"}
+                            : std::vector<std::string>{};
     EXPECT_EQ(after, expected);
 }
 

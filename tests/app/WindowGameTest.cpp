@@ -277,4 +277,43 @@ TEST_F(WindowGameTest, BadWindowSizesAreRefused) {
     }
 }
 
+// The ad SDK stand-in's card in a window, closed through an input script's click: the close
+// button shows "Skip" at once on a rewarded ad set to be closed early, and the reward is received
+// (before hidden) only when the ad was watched to its end.
+TEST_F(WindowGameTest, AdCardIsClosedByItsButtonAndRewardsOnlyAWatchedAd) {
+    struct Case {
+        const char* result;
+        double clickAt;
+        bool rewarded;
+    };
+    for (const Case& c : {Case{"closed_early", 1.0, false}, Case{"finished", 2.0, true}}) {
+        SCOPED_TRACE(c.result);
+        const fs::path data = dir_ / c.result;
+        fs::create_directories(data);
+        std::ofstream(data / "ads.json")
+            << R"({"rewarded": {"load_delay_sec": 0, "duration_sec": 1.5, "result": ")" << c.result
+            << R"("}})";
+        std::ofstream(data / "in.json")
+            << R"([{"time": )" << c.clickAt
+            << R"(, "type": "click", "path": "AdTestCard/Canvas/CloseButton"}])";
+        const ProcessResult run =
+            Shell(Xvfb() + AD_CARD_BINARY + " --show rewarded --bare --frames 200 --dt 0.0166667" +
+                  " --data-dir " + data.string() + " --ads-sdk " + (data / "ads.json").string() +
+                  " --input-script " + (data / "in.json").string());
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("no active interface object"), std::string::npos) << run.output;
+        std::vector<std::string> heard;
+        for (const nlohmann::json& line : ReadTrace(data / "ads.jsonl"))
+            if (line.contains("notification") && line.value("kind", "") == "rewarded")
+                heard.push_back(line.value("notification", ""));
+        const std::vector<std::string> expected =
+            c.rewarded
+                ? std::vector<std::string>{"displayed", "revenuePaid", "receivedReward", "hidden"}
+                : std::vector<std::string>{"displayed", "revenuePaid", "hidden"};
+        // The load's answer comes first.
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(std::vector<std::string>(heard.begin() + 1, heard.end()), expected);
+    }
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ TEST(DeploymentSettingsTest, TheGameHoldsPlaceholders) {
     EXPECT_EQ(s.appID, "id0000000000");
     EXPECT_TRUE(s.getConversionData);
     EXPECT_EQ(s.ads.sdkKey, "");
-    EXPECT_TRUE(s.ads.adUnits.empty());
+    EXPECT_EQ(s.ads.adUnits.at("interstitial"), "0000000000000200");
     EXPECT_TRUE(h.log().empty());
 }
 

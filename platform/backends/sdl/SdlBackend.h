@@ -44,6 +44,7 @@ public:
     const char* videoDriver() const;
 
     const char* name() const override { return "sdl"; }
+    bool drawsFrames() const override { return isOpen(); }
     void PollInput() override;
     // Draws the frame; the picture is shown by Present, so that it can be read back first.
     void Render() override;

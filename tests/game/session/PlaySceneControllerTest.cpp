@@ -24,6 +24,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "services/ads/AdsManager.h"
 #include "shell/ScenesManager/Manager.h"
 #include "tests/game/session/PlaySceneTestBase.h"
 
@@ -153,12 +154,14 @@ TEST_F(PlaySceneControllerTest, TouchesOnTheInterfaceDoNotStartTheLevel) {
 }
 
 TEST_F(PlaySceneControllerTest, TheBannerIsAskedForOneSecondAfterActivation) {
+    // A network whose banners never load.
+    AdsManager::SetTestAnswers(AdsManager::TestAnswers{});
     Open(1);
     h.Step(50, 0.019f);
     EXPECT_TRUE(EventsNamed("Ads_load_fail").empty());
     h.Step(5, 0.019f);
-    EXPECT_EQ(EventsNamed("Ads_load_fail").size(), 1u)
-        << "the ads manager answers not loaded for now";
+    EXPECT_EQ(EventsNamed("Ads_load_fail").size(), 1u);
+    AdsManager::SetTestAnswers(std::nullopt);
 }
 
 TEST_F(PlaySceneControllerTest, ALossAtABossStageReportsBossAndCountsTheAttempt) {

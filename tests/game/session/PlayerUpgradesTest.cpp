@@ -184,6 +184,7 @@ TEST_F(PlayerUpgradesTest, WhileAnAdvertIsOutTheIncomeButtonWaitsAndTheUnitButto
     Press(income);  // ignored at once, not even a click
     EXPECT_EQ(Plays("ButtonClick"), 1);
     AdsManager::ReleaseHeldReward();
+    h.Step(25);  // the ads manager looks for the answer every 0.3 s
     EXPECT_EQ(Player()->GetIncomeUpgradeLevel(), 1);
     EXPECT_FALSE(upgrades->IsUpgrading());
 
@@ -191,6 +192,7 @@ TEST_F(PlayerUpgradesTest, WhileAnAdvertIsOutTheIncomeButtonWaitsAndTheUnitButto
     Press(unit);  // asks for an advert of its own, the one now held
     EXPECT_EQ(Plays("ButtonClick"), 3);
     AdsManager::ReleaseHeldReward();
+    h.Step(25);
     EXPECT_EQ(Player()->GetUnitUpgradeLevel(), 1);
     EXPECT_FALSE(upgrades->IsUpgrading());
 }

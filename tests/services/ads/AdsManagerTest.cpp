@@ -48,6 +48,7 @@ TEST(AdsManagerTest, TheTestNetworkFinishesHoldsAndShows) {
     EXPECT_TRUE(AdsManager::LoadingActive());
     EXPECT_TRUE(AdsManager::Instance()->ShowingRewardAd());
     AdsManager::ReleaseHeldReward();
+    h.Step(25);  // the manager looks for the answer every 0.3 s
     EXPECT_TRUE(finished);
     EXPECT_FALSE(AdsManager::LoadingActive());
 

@@ -28,8 +28,8 @@ class RemoteConfigTest : public ::testing::Test {
 protected:
     void TearDown() override {
         AdsManager::TIME_BETWEEN_ADS = 18.0f;
-        MAXAdsWrapper::TIMEOUT_LOADINTERAD_SEC = 10.0f;
-        MAXAdsWrapper::TIMEOUT_LOADREWARDAD = 12.0f;
+        Kestrelway::AdsMediation::MAXWrapper::MAXAdsWrapper::TIMEOUT_LOADINTERAD_SEC = 10.0f;
+        Kestrelway::AdsMediation::MAXWrapper::MAXAdsWrapper::TIMEOUT_LOADREWARDAD = 12.0f;
         RemoteConfigController::SetUnlockedLevelSource({});
     }
 
@@ -127,8 +127,11 @@ TEST_F(RemoteConfigTest, TheGamesValuesAfterAFetchWithKeysWithoutThemAndAfterAFa
         EXPECT_EQ(RemoteConfigController::GetLevelBeforeInter(), c.levelBefore);
         EXPECT_EQ(RemoteConfigController::GetIsRequiredInternet(), c.internet);
         EXPECT_EQ(RemoteConfigController::GetIsTogglePolicy(), c.policy);
-        EXPECT_FLOAT_EQ(MAXAdsWrapper::TIMEOUT_LOADINTERAD_SEC, c.timeOut);
-        EXPECT_FLOAT_EQ(MAXAdsWrapper::TIMEOUT_LOADREWARDAD, c.timeOut);
+        EXPECT_FLOAT_EQ(
+            Kestrelway::AdsMediation::MAXWrapper::MAXAdsWrapper::TIMEOUT_LOADINTERAD_SEC,
+            c.timeOut);
+        EXPECT_FLOAT_EQ(Kestrelway::AdsMediation::MAXWrapper::MAXAdsWrapper::TIMEOUT_LOADREWARDAD,
+                        c.timeOut);
         EXPECT_EQ(RemoteConfigController::GetObstacleModelSet(), c.obstacles);
         EXPECT_TRUE(h.Logged(std::string("FIREBASE INITED ") + (c.success ? "True" : "False")));
         EXPECT_TRUE(h.Logged(std::string("IS POLICY ON ") + (c.policy ? "True" : "False")));
