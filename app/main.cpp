@@ -13,10 +13,9 @@
 #include <thread>
 
 #include "app/FrameTrace.h"
-#include "app/ServicesBoot.h"
 #include "app/StressCrowd.h"
 #include "game/session/GameScenes.h"
-#include "game/session/PlaySceneController.h"
+#include "game/startup/MainController.h"
 #include "platform/automation/InputScript.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/sdl/SdlBackend.h"
@@ -145,12 +144,9 @@ int main(int argc, char** argv) {
     if (!remoteConfig.empty()) AnalyticsSdkSettings::UseFile(remoteConfig);
     if (!adsSdk.empty()) AdsSdkSettings::UseFile(adsSdk);
 
-    // The play scene opens first until the start-up sequence ("Main") exists; the services start
-    // before it, as the start-up will start them.
+    // The start-up scene opens first; it starts the services and opens the play scene.
     RegisterGameScenes();
-    ServicesBoot::Start();
-    ServicesBoot::WaitForServices(3.0);
-    SceneManager::LoadScene(PlaySceneController::GAMEPLAY_SCENE);
+    SceneManager::LoadScene(MainController::MAIN_SCENE_NAME);
 
     const int frameLimit = frames ? *frames : headless ? 600 : -1;
     const float headlessDt = dt.value_or(1.0f / 60.0f);

@@ -26,6 +26,9 @@
 #include "game/session/SaveManager.h"
 #include "game/session/WinSceneController.h"
 #include "game/stage_objects/StageObjectTemplates.h"
+#include "game/startup/MainController.h"
+#include "game/startup/ServiceObjects.h"
+#include "game/startup/SplashArt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Resources.h"
@@ -321,5 +324,9 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene(LoseSceneController::LOSESCENE_SCENE_NAME,
                                 [](Scene) { ResultScreensArt::BuildLoseScene(); });
     SceneManager::RegisterScene(LoadingController::LOADING_SCENE_NAME,
-                                [](Scene) { ResultScreensArt::BuildLoadingScene(); });
+                                [](Scene) { SplashArt::BuildLoadingScene(); });
+    SceneManager::RegisterScene(MainController::MAIN_SCENE_NAME, [](Scene) {
+        ServiceObjects::Make();
+        SplashArt::BuildMainScene([] { SaveManager::LoadPlayerProgress(); });
+    });
 }

@@ -1,6 +1,5 @@
 #include "game/session/ResultScreensArt.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,11 @@
 #include "game/session/WinSceneController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shell/LoadingController.h"
 
 namespace {
 
@@ -53,10 +50,6 @@ const Color kDialDark = Color::FromBytes(46, 34, 72);
 const Color kX2 = Color::FromBytes(255, 140, 40);
 const Color kX5 = Color::FromBytes(70, 205, 100);
 const Color kX3 = Color::FromBytes(60, 160, 255);
-
-Transform* T(GameObject* go) {
-    return go->transform();
-}
 
 RectTransform* Rect(GameObject* go) {
     return go->GetComponent<RectTransform>();
@@ -317,60 +310,6 @@ LoseSceneController* BuildLose() {
     return lose;
 }
 
-// ---------------------------------------------------------------------------------------------
-// The loading scene.
-
-// Dots that swell one after the other while the play scene loads, on real time.
-constexpr int kDots = 3;
-constexpr float kDotSize = 54.0f;
-constexpr float kDotGap = 90.0f;
-constexpr float kDotBeat = 0.35f;
-
-LoadingController* BuildLoading() {
-    GameObject* canvas = nullptr;
-    auto* loading = SceneRoot<LoadingController>("LoadingController", 0, &canvas);
-
-    UiKit::AddImage(UiKit::Fill(canvas, "Background"), "", Color::FromBytes(48, 122, 240));
-    // Big soft blobs of colour behind the title.
-    const struct {
-        Vector2 anchor;
-        float size;
-        Color color;
-    } blobs[] = {{{0.0f, 1.0f}, 1100.0f, Color::FromBytes(120, 80, 235)},
-                 {{1.0f, 0.0f}, 1200.0f, Color::FromBytes(30, 200, 210)},
-                 {{1.0f, 1.0f}, 700.0f, Color::FromBytes(255, 170, 40)},
-                 {{0.0f, 0.0f}, 800.0f, Color::FromBytes(90, 210, 90)}};
-    int i = 0;
-    for (const auto& b : blobs)
-        UiKit::AddImage(
-            UiKit::Node(canvas, "Blob" + std::to_string(i++), b.anchor, Vector2(b.size)),
-            "UI/Circle", b.color);
-    // A little crowd.
-    for (int s = 0; s < 7; ++s) {
-        const float x = (static_cast<float>(s) - 3.0f) * 120.0f;
-        const float size = s == 3 ? 170.0f : 130.0f - std::abs(static_cast<float>(s) - 3.0f) * 8.0f;
-        UiKit::AddIcon(canvas, "Stickman" + std::to_string(s), Icon::Unit, size, kCentre,
-                       {x, 380.0f}, C::White);
-    }
-    UiKit::AddLabel(canvas, "Title", kCentre, {1040.0f, 240.0f}, {0.0f, 130.0f}, "STICKFOLK",
-                    UiKit::Title(180));
-    UiKit::AddLabel(canvas, "Caption", kCentre, {800.0f, 90.0f}, {0.0f, -250.0f}, "LOADING",
-                    UiKit::Body(60));
-    for (int d = 0; d < kDots; ++d) {
-        const float x = (static_cast<float>(d) - 0.5f * static_cast<float>(kDots - 1)) * kDotGap;
-        GameObject* dot = UiKit::Node(canvas, "Dot" + std::to_string(d), kCentre, Vector2(kDotSize),
-                                      {x, -360.0f});
-        UiKit::AddImage(dot, "UI/Circle", C::White);
-        T(dot)->SetLocalScale(Vector3(0.6f));
-        DOScale(T(dot), 1.15f, kDotBeat)
-            .SetEase(Ease::InOutSine)
-            .SetLoops(-1, LoopType::Yoyo)
-            .SetDelay(static_cast<float>(d) * kDotBeat * 0.66f)
-            .SetUpdate(true);
-    }
-    return loading;
-}
-
 }  // namespace
 
 namespace ResultScreensArt {
@@ -381,8 +320,4 @@ WinSceneController* BuildWinScene() {
 LoseSceneController* BuildLoseScene() {
     return BuildLose();
 }
-LoadingController* BuildLoadingScene() {
-    return BuildLoading();
-}
-
 }  // namespace ResultScreensArt
