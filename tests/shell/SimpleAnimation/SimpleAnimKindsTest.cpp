@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Transform.h"
 #include "platform/ui/CanvasGroup.h"
@@ -199,6 +200,26 @@ TEST_F(SimpleAnimKindsTest, ByDefaultAnElementIsAtScaleZeroAndGrowsToOneWhenItSt
     EXPECT_GT(go->transform()->localScale().x, 0.95f);
     Play(0.01f);
     EXPECT_EQ(go->transform()->localScale(), Vector3(1.0f));
+}
+
+// A hide asked for while the show still plays leaves the show's tween running: both end, and
+// both call back.
+TEST_F(SimpleAnimKindsTest, ANewRequestLeavesTheRunningTweenAlone) {
+    SimpleAnimScale* scale = nullptr;
+    GameObject* go = Element("Panel", [&](GameObject* g) {
+        scale = g->AddComponent<SimpleAnimScale>();
+        scale->triggerAnim = TimeTriggerAnim::NotSet;
+        scale->timeDuration = 0.2f;
+    });
+    std::vector<std::string> ends;
+    scale->Show([&] { ends.push_back("show"); }, false);
+    Play(0.1f);
+    scale->Hide([&] { ends.push_back("hide"); }, false);
+    Play(0.1f);
+    EXPECT_EQ(ends, std::vector<std::string>{"show"});
+    Play(0.1f);
+    EXPECT_EQ(ends, (std::vector<std::string>{"show", "hide"}));
+    EXPECT_EQ(go->transform()->localScale(), Vector3(0.0f));
 }
 
 // When a show or hide tween starts moving and when it ends, from the request.
