@@ -13,9 +13,13 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/ScenesManager/SceneAnimation.h"
+#include "shell/SimpleAnimation/SimpleAnimFade.h"
+#include "shell/SimpleAnimation/SimpleAnimObject.h"
 
 namespace {
 
@@ -133,6 +137,23 @@ ControllerType* SceneRoot(const char* name, int sortingOrder, GameObject** canva
     return controller;
 }
 
+// A result screen fades in when it is added and out when it is closed: a fade of the canvas's
+// opacity group, driven by the controller's scene animation. It runs on real time, as the scene
+// stack's own fades do: the stack keeps input off until the screen reports itself shown.
+constexpr float kScreenFadeSeconds = 0.25f;
+
+void FadeInAndOut(Kestrelway::ScenesManager::Controller* controller, GameObject* canvas) {
+    namespace Anim = Kestrelway::SimpleAnimation;
+    canvas->AddComponent<CanvasGroup>();
+    auto* fade = canvas->AddComponent<Anim::SimpleAnimFade>();
+    fade->timeDuration = kScreenFadeSeconds;
+    fade->triggerAnim = Anim::TimeTriggerAnim::NotSet;
+    fade->ignoreTimeScale = true;
+    auto* animation = canvas->AddComponent<Kestrelway::ScenesManager::SceneAnimation>();
+    animation->animObject = canvas->AddComponent<Anim::SimpleAnimObject>();
+    controller->sceneAnimation = animation;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The win screen.
 
@@ -175,6 +196,7 @@ WinSceneController* BuildWin() {
     GameObject* canvas = nullptr;
     auto* win = SceneRoot<WinSceneController>("WinSceneController",
                                               ResultScreensArt::kResultSortingOrder, &canvas);
+    FadeInAndOut(win, canvas);
 
     // Titles.
     GameObject* title = UiKit::Node(canvas, "Title", kCentre, {1000.0f, 420.0f}, {0.0f, kTitleY});
@@ -267,6 +289,7 @@ LoseSceneController* BuildLose() {
     GameObject* canvas = nullptr;
     auto* lose = SceneRoot<LoseSceneController>("LoseSceneController",
                                                 ResultScreensArt::kResultSortingOrder, &canvas);
+    FadeInAndOut(lose, canvas);
 
     GameObject* title = UiKit::Node(canvas, "Title", kCentre, {1000.0f, 420.0f}, {0.0f, kTitleY});
     GameObject* normalTitle = UiKit::Node(title, "NormalLoseTitle", kCentre, {1000.0f, 420.0f});

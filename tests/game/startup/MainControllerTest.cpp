@@ -129,7 +129,7 @@ const StartCase kStarts[] = {
      nullptr,
      R"({"app_open": {"fill": false}})",
      1,
-     1.0f,
+     1.5f,
      false,
      {"FINISH LOAD OPENAD False"},
      2},
