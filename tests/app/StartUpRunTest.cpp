@@ -45,7 +45,9 @@ TEST_P(StartUpRunTest, GoesFromMainThroughLoadingToThePlayScene) {
     EXPECT_GT(opened, 0.0);
     EXPECT_LE(opened, s.playBy);
     EXPECT_NE(played.output.find("Finish Wait For Show Ad"), std::string::npos) << played.output;
-    if (s.quiet) EXPECT_EQ(played.output.find("[error]"), std::string::npos) << played.output;
+    if (s.quiet) {
+        EXPECT_EQ(played.output.find("[error]"), std::string::npos) << played.output;
+    }
 }
 
 // Slow: analytics is never ready (so nothing is fetched) and the app-open ad, tried because the
