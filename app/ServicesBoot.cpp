@@ -18,6 +18,7 @@
 #include "services/analytics/RemoteConfigController.h"
 #include "services/attribution/AppsFlyerWrapper.h"
 #include "services/attribution/FirebaseCloudMessagingHelper.h"
+#include "shell/Popups/InternetChecker.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ void ServicesBoot::Start() {
     MakePersistent<FirebaseCloudMessagingHelper>("FirebaseCloudMessagingHelper");
     MakePersistent<HandleAdsManagerMessage>("HandleAdsManagerMessage");
     MakePersistent<MainThreadDispatcher>("MainThreadDispatcher");
+    // Reads whether the internet is required when it starts, with the first frame: after the
+    // wait below, on the values that arrived.
+    InternetChecker::Create();
     AdsManager::Instance()->Initialize();
     FirebaseManager::CheckWaitForReady(Callback<bool>(&OnFirebaseReady));
     FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/art/PopupIconSprites.h"
 #include "game/art/ThemeIconSprites.h"
 #include "game/art/UiKit.h"
 #include "platform/render/ProceduralTextures.h"
@@ -276,6 +277,7 @@ void Register() {
     };
     for (const IconPainter& i : icons)
         ProceduralTextures::RegisterSprite(UiKit::SpriteOf(i.icon), i.pixels, i.pixels, i.paint);
+    PopupIconSprites::Register();
     ThemeIconSprites::Register();
 }
 
