@@ -56,7 +56,7 @@ GameObject* Card(GameObject* canvas, Vector2 size, Vector2 offset, const std::st
         UiKit::AddPanel(UiKit::Fill(header, "Base"), bandBase, 44.0f);
         GameObject* face = UiKit::Fill(header, "Face", {0.0f, kBandDepth}, Vector2(0.0f));
         UiKit::AddPanel(face, band, 44.0f);
-        UiKit::AddText(face, title, UiKit::Title(88));
+        UiKit::AddText(face, title, UiKit::Title(80));
     }
     return card;
 }
@@ -64,13 +64,20 @@ GameObject* Card(GameObject* canvas, Vector2 size, Vector2 offset, const std::st
 // ---------------------------------------------------------------------------------------------
 // Settings: three round switches with their names, the policy link and the close cross.
 
-constexpr Vector2 kSettingCard{900.0f, 860.0f};
+constexpr Vector2 kSettingCard{900.0f, 780.0f};
 constexpr float kSwitchSize = 230.0f;
 constexpr float kSwitchGap = 275.0f;
-constexpr float kSwitchY = 80.0f;
+constexpr float kSwitchY = 60.0f;
 constexpr float kSwitchIcon = 140.0f;
 constexpr float kCloseSize = 130.0f;
 const Color kCloseBase = Color::FromBytes(170, 45, 45);
+constexpr Color kRoundShadow{0.0f, 0.0f, 0.0f, 0.12f};
+
+// The kit's shadow spreads as far as the corners are round: a round button's would smudge the
+// card, so it is kept faint.
+void FaintShadow(const UiKit::ButtonParts& parts) {
+    parts.root->transform()->Find("Shadow")->GetComponent<Image>()->SetColor(kRoundShadow);
+}
 
 struct Switch {
     Button* button;
@@ -83,6 +90,7 @@ Switch AddSwitch(GameObject* row, const std::string& name, float x, Icon icon,
     round.cornerRadius = kSwitchSize * 0.5f;
     const UiKit::ButtonParts parts =
         UiKit::AddButton(row, name + "Button", kCentre, Vector2(kSwitchSize), {x, 0.0f}, round);
+    FaintShadow(parts);
     UiKit::AddIcon(parts.face, "Icon", icon, kSwitchIcon, kCentre);
     Image* off = UiKit::AddIcon(parts.face, "OffIcon", Icon::Off, kSwitchIcon * 1.05f, kCentre);
     UiKit::AddLabel(row, name + "Caption", kCentre, {kSwitchGap, 80.0f},
@@ -108,7 +116,7 @@ SettingController* BuildSetting() {
     GameObject* canvas = nullptr;
     auto* setting = PopupRoot<SettingController>("SettingController", &canvas);
     GameObject* card =
-        Card(canvas, kSettingCard, Vector2(0.0f), "SETTINGS", 600.0f, C::Purple, C::PurpleBase);
+        Card(canvas, kSettingCard, Vector2(0.0f), "SETTINGS", 560.0f, C::Purple, C::PurpleBase);
 
     GameObject* row =
         UiKit::Node(card, "Switches", kCentre, {kSettingCard.x, kSwitchSize}, {0.0f, kSwitchY});
@@ -116,12 +124,13 @@ SettingController* BuildSetting() {
     const Switch sound = AddSwitch(row, "Sound", 0.0f, Icon::Sound, "SOUND");
     const Switch vibration = AddSwitch(row, "Vibration", kSwitchGap, Icon::Vibration, "VIBRATION");
 
-    Button* policy = AddLink(card, "PolicyLink", {0.0f, -280.0f}, "Privacy policy", 360.0f);
+    Button* policy = AddLink(card, "PolicyLink", {0.0f, -245.0f}, "Privacy policy", 360.0f);
     policy->onClick += Callback<>(setting, &SettingController::OpenPolicy);
 
     UiKit::ButtonStyle red{C::Red, kCloseBase, 12.0f, kCloseSize * 0.5f};
     const UiKit::ButtonParts close = UiKit::AddButton(card, "CloseButton", {1.0f, 1.0f},
-                                                      Vector2(kCloseSize), {-30.0f, -30.0f}, red);
+                                                      Vector2(kCloseSize), {-85.0f, -85.0f}, red);
+    FaintShadow(close);
     UiKit::AddIcon(close.face, "Icon", Icon::Close, kCloseSize * 0.55f, kCentre);
 
     setting->_closeButton = close.button;
@@ -137,13 +146,13 @@ SettingController* BuildSetting() {
 // ---------------------------------------------------------------------------------------------
 // The privacy policy: what is collected and why, and ACCEPT.
 
-constexpr Vector2 kPolicyCard{900.0f, 1040.0f};
+constexpr Vector2 kPolicyCard{900.0f, 900.0f};
 // Interface text is not wrapped when drawn: the lines are broken here, to the card's width.
 constexpr const char* kPolicyText =
-    "We collect anonymous data on how\n"
-    "you play and which adverts you see,\n"
-    "to make the game better and to\n"
-    "show adverts that fit.\n"
+    "We collect anonymous data on\n"
+    "how you play and which adverts\n"
+    "you see, to make the game better\n"
+    "and to show adverts that fit.\n"
     "\n"
     "Tap ACCEPT to agree to our\n"
     "privacy policy and play on.";
@@ -152,11 +161,11 @@ PolicyController* BuildPolicy() {
     GameObject* canvas = nullptr;
     auto* policy = PopupRoot<PolicyController>("PolicyController", &canvas);
     GameObject* card =
-        Card(canvas, kPolicyCard, Vector2(0.0f), "PRIVACY POLICY", 800.0f, C::Blue, C::BlueBase);
-    UiKit::AddLabel(card, "Text", kCentre, {800.0f, 560.0f}, {0.0f, 60.0f}, kPolicyText,
-                    UiKit::Plain(48, C::Ink));
+        Card(canvas, kPolicyCard, Vector2(0.0f), "PRIVACY POLICY", 760.0f, C::Blue, C::BlueBase);
+    UiKit::AddLabel(card, "Text", kCentre, {800.0f, 440.0f}, {0.0f, 70.0f}, kPolicyText,
+                    UiKit::Plain(46, C::Ink));
     const UiKit::ButtonParts accept =
-        UiKit::AddButton(card, "AcceptButton", kCentre, {560.0f, 170.0f}, {0.0f, -360.0f},
+        UiKit::AddButton(card, "AcceptButton", kCentre, {560.0f, 170.0f}, {0.0f, -300.0f},
                          UiKit::GreenButton(), "ACCEPT", 80);
     accept.button->onClick += Callback<>(policy, &PolicyController::AcceptPolicy);
     return policy;
@@ -165,19 +174,22 @@ PolicyController* BuildPolicy() {
 // ---------------------------------------------------------------------------------------------
 // A notice: its words and OK.
 
-constexpr Vector2 kNoticeCard{880.0f, 640.0f};
+constexpr Vector2 kNoticeCard{880.0f, 700.0f};
+// What fits across the notice's box at its size.
+constexpr int kNoticeLine = 28;
 
 NoticeController* BuildNotice() {
     GameObject* canvas = nullptr;
     auto* notice = PopupRoot<NoticeController>("NoticeController", &canvas);
     GameObject* card =
         Card(canvas, kNoticeCard, Vector2(0.0f), "NOTICE", 560.0f, C::Orange, C::OrangeBase);
-    Text* text = UiKit::AddLabel(card, "Text", kCentre, {780.0f, 300.0f}, {0.0f, 40.0f}, "",
+    Text* text = UiKit::AddLabel(card, "Text", kCentre, {780.0f, 320.0f}, {0.0f, 60.0f}, "",
                                  UiKit::Plain(52, C::Ink));
     const UiKit::ButtonParts ok = UiKit::AddButton(card, "OkButton", kCentre, {420.0f, 160.0f},
-                                                   {0.0f, -200.0f}, UiKit::GreenButton(), "OK", 80);
+                                                   {0.0f, -220.0f}, UiKit::GreenButton(), "OK", 80);
     notice->_noticeText = text;
     notice->_acceptButton = ok.button;
+    notice->charactersPerLine = kNoticeLine;
     return notice;
 }
 
@@ -200,7 +212,7 @@ NoInternetController* BuildNoInternet() {
     UiKit::AddLabel(card, "Text", kCentre, {800.0f, 110.0f}, {0.0f, -90.0f},
                     "No internet connection", UiKit::Plain(62, C::Ink));
     UiKit::AddLabel(card, "Hint", kCentre, {800.0f, 160.0f}, {0.0f, -240.0f},
-                    "Please check your connection.\nThe game goes on once you are online.",
+                    "Check your Wi-Fi or mobile data:\nthe game goes on by itself.",
                     UiKit::Plain(44, C::GreyBase));
     return popup;
 }

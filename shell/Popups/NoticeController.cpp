@@ -1,9 +1,12 @@
 #include "shell/Popups/NoticeController.h"
 
+#include <algorithm>
+
 #include "platform/core/Debug.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shell/ScenesManager/Manager.h"
+#include "utils/CommonFunctions.h"
 #include "utils/SceneRefs.h"
 
 void NoticeController::Awake() {
@@ -23,7 +26,8 @@ void NoticeController::OnActive(const std::any& data) {
     }
     // A popup missing a reference said so when it woke and stays disabled.
     if (!enabled()) return;
-    _noticeText->SetText(notice->Message + notice->Reason);
+    _noticeText->SetText(Kestrelway::Utils::CommonFunctions::BreakIntoLines(
+        notice->Message + notice->Reason, static_cast<size_t>(std::max(charactersPerLine, 0))));
     Debug::Log("SHOW NOTICE SCENE");
 }
 

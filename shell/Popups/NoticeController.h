@@ -1,7 +1,7 @@
 #pragma once
 // A generic message popup of the shell, opened with a NoticeData: its text shows the message
 // followed at once by the reason (a caller that wants a space or a line between them puts it
-// there), and its accept button closes it.
+// there), broken between words into the lines its box holds, and its accept button closes it.
 #include <any>
 #include <string>
 
@@ -18,6 +18,8 @@ public:
     // Set in the scene.
     Ref<Text> _noticeText;
     Ref<Button> _acceptButton;
+    // Text is not wrapped when drawn: lines of at most this many characters; 0 keeps one line.
+    int charactersPerLine = 0;
 
     void Awake() override;
     std::string SceneName() const override { return NOTICE_SCENE_NAME; }

@@ -5,14 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "game/audio/SoundVibrationManager.h"
+#include "game/session/LoseSceneController.h"
 #include "game/session/MainMenuUIState.h"
 #include "game/session/PopupArt.h"
+#include "game/session/RewardData.h"
 #include "game/session/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "services/analytics/RemoteConfigController.h"
+#include "shell/Popups/NoInternetController.h"
 #include "shell/Popups/NoticeController.h"
 #include "shell/Popups/PolicyController.h"
 #include "shell/Popups/SettingController.h"
@@ -243,7 +247,25 @@ TEST_F(PopupsTest, ThePolicyFreezesUntilAcceptedAndTheAcceptanceIsStoredAtOnce) 
     }
 }
 
-// A notice shows its message and its reason as they are, joined with nothing between.
+// The watcher may open the no-internet popup over anything, a result screen included.
+TEST_F(PopupsTest, ThePopupsDrawAboveTheResultScreens) {
+    SavePlayer(3, 100.0f);
+    Open();
+    Manager::Add(LoseSceneController::LOSESCENE_SCENE_NAME, std::make_shared<RewardData>());
+    h.Step(2);
+    auto* lose = Live<LoseSceneController>("LoseSceneController");
+    ASSERT_NE(lose, nullptr);
+    Manager::Add(NoInternetController::NOINTERNET_SCENE_NAME);
+    h.Step(2);
+    auto* popup = Live<NoInternetController>("NoInternetController");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(NoInternetController::Instance(), popup);
+    EXPECT_GT(popup->Canvas()->sortingOrder(), lose->Canvas()->sortingOrder());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+// A notice shows its message and its reason as they are, joined with nothing between, broken
+// between words into the lines of its box (28 characters).
 TEST_F(PopupsTest, ANoticeJoinsItsMessageAndReasonAndOkClosesIt) {
     struct Case {
         const char* message;
@@ -251,7 +273,9 @@ TEST_F(PopupsTest, ANoticeJoinsItsMessageAndReasonAndOkClosesIt) {
         const char* shown;
     };
     const Case cases[] = {
-        {"Purchase failed.", "The store is busy.", "Purchase failed.The store is busy."},
+        {"Purchase failed.", "Try later.", "Purchase failed.Try later."},
+        {"Your purchase could not be completed. ", "The store did not answer.",
+         "Your purchase could not be\ncompleted. The store did not\nanswer."},
         {"Code ", "42", "Code 42"},
         {"", "Only the reason", "Only the reason"},
         {"Only the message", "", "Only the message"},
