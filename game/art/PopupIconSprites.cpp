@@ -13,8 +13,9 @@ namespace {
 
 using V = Vector2;
 
-// As the kit's other icons: 100 units across at this many pixels.
-constexpr int kIconPixels = 240;
+// 100 units across, as the kit's other icons: sharp up to 224 canvas units on a tall phone, and
+// what the interface atlas of 1024 x 1024 still holds.
+constexpr int kIconPixels = 224;
 
 // Negative inside the wedge of half-angle `halfAngle` (radians) about the direction `axis` (a
 // unit vector) from `apex`.
@@ -80,25 +81,6 @@ void Vibration(SpriteCanvas& c) {
         Color::white());
 }
 
-// The slash across a switched-off icon, in its own colours: red edged with ink, so that it reads
-// over a white icon on any button.
-void Off(SpriteCanvas& c) {
-    c.UseUnits(100.0f);
-    const V from(16.0f, 84.0f), to(84.0f, 16.0f);
-    c.Fill([&](V p) { return Sdf::Segment(p, from, to, 10.0f); }, UiKit::Colors::Ink);
-    c.Fill([&](V p) { return Sdf::Segment(p, from, to, 6.0f); }, UiKit::Colors::Red);
-}
-
-void Close(SpriteCanvas& c) {
-    c.UseUnits(100.0f);
-    c.Fill(
-        [](V p) {
-            return Sdf::Union(Sdf::Segment(p, V(26.0f), V(74.0f), 9.0f),
-                              Sdf::Segment(p, V(26.0f, 74.0f), V(74.0f, 26.0f), 9.0f));
-        },
-        Color::white());
-}
-
 void Wifi(SpriteCanvas& c) {
     c.UseUnits(100.0f);
     c.Fill(
@@ -120,9 +102,10 @@ void Register() {
         UiKit::Icon icon;
         void (*paint)(SpriteCanvas&);
     } icons[] = {
-        {UiKit::Icon::Music, &Music},         {UiKit::Icon::Sound, &Sound},
-        {UiKit::Icon::Vibration, &Vibration}, {UiKit::Icon::Off, &Off},
-        {UiKit::Icon::Close, &Close},         {UiKit::Icon::Wifi, &Wifi},
+        {UiKit::Icon::Music, &Music},
+        {UiKit::Icon::Sound, &Sound},
+        {UiKit::Icon::Vibration, &Vibration},
+        {UiKit::Icon::Wifi, &Wifi},
     };
     for (const auto& i : icons)
         ProceduralTextures::RegisterSprite(UiKit::SpriteOf(i.icon), kIconPixels, kIconPixels,

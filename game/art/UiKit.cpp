@@ -96,10 +96,6 @@ std::string SpriteOf(Icon icon) {
             return "UI/Icon/Sound";
         case Icon::Vibration:
             return "UI/Icon/Vibration";
-        case Icon::Off:
-            return "UI/Icon/Off";
-        case Icon::Close:
-            return "UI/Icon/Close";
         case Icon::Wifi:
             return "UI/Icon/Wifi";
     }

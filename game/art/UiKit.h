@@ -69,8 +69,6 @@ enum class Icon {
     Music,      // two notes on a beam
     Sound,      // a speaker with its waves
     Vibration,  // a shaking phone
-    Off,        // a red slash laid over an icon whose switch is off (its own colours)
-    Close,      // a cross
     Wifi,       // the network's waves
 };
 // The sprite name of an icon ("UI/Icon/Coin").

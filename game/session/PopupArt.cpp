@@ -61,6 +61,29 @@ GameObject* Card(GameObject* canvas, Vector2 size, Vector2 offset, const std::st
     return card;
 }
 
+// A bar with round ends of `size` (length, thickness), turned `degrees` about its centre.
+void Bar(GameObject* parent, const std::string& name, Vector2 size, float degrees, Color color) {
+    GameObject* bar = UiKit::Node(parent, name, kCentre, size);
+    UiKit::AddPill(bar, color);
+    bar->transform()->SetLocalEulerAngles({0.0f, 0.0f, degrees});
+}
+
+// The slash across the icon of a switch that is off, `size` square: red edged with ink, so that
+// it reads over a white icon on any button.
+GameObject* OffSlash(GameObject* parent, const std::string& name, float size) {
+    GameObject* slash = UiKit::Node(parent, name, kCentre, Vector2(size));
+    Bar(slash, "Edge", Vector2(1.16f, 0.20f) * size, -45.0f, C::Ink);
+    Bar(slash, "Slash", Vector2(1.08f, 0.12f) * size, -45.0f, C::Red);
+    return slash;
+}
+
+// A white cross, `size` square.
+void Cross(GameObject* parent, float size) {
+    GameObject* cross = UiKit::Node(parent, "Cross", kCentre, Vector2(size));
+    for (const float degrees : {45.0f, -45.0f})
+        Bar(cross, degrees > 0.0f ? "Up" : "Down", Vector2(0.86f, 0.18f) * size, degrees, C::White);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Settings: three round switches with their names, the policy link and the close cross.
 
@@ -92,10 +115,10 @@ Switch AddSwitch(GameObject* row, const std::string& name, float x, Icon icon,
         UiKit::AddButton(row, name + "Button", kCentre, Vector2(kSwitchSize), {x, 0.0f}, round);
     FaintShadow(parts);
     UiKit::AddIcon(parts.face, "Icon", icon, kSwitchIcon, kCentre);
-    Image* off = UiKit::AddIcon(parts.face, "OffIcon", Icon::Off, kSwitchIcon * 1.05f, kCentre);
+    GameObject* off = OffSlash(parts.face, "OffIcon", kSwitchIcon * 1.05f);
     UiKit::AddLabel(row, name + "Caption", kCentre, {kSwitchGap, 80.0f},
                     {x, -kSwitchSize * 0.5f - 60.0f}, caption, UiKit::Plain(46, C::Ink));
-    return {parts.button, off->gameObject()};
+    return {parts.button, off};
 }
 
 // A link: underlined words that are a button.
@@ -131,7 +154,7 @@ SettingController* BuildSetting() {
     const UiKit::ButtonParts close = UiKit::AddButton(card, "CloseButton", {1.0f, 1.0f},
                                                       Vector2(kCloseSize), {-85.0f, -85.0f}, red);
     FaintShadow(close);
-    UiKit::AddIcon(close.face, "Icon", Icon::Close, kCloseSize * 0.55f, kCentre);
+    Cross(close.face, kCloseSize * 0.55f);
 
     setting->_closeButton = close.button;
     setting->_musicButton = music.button;
@@ -208,7 +231,7 @@ NoInternetController* BuildNoInternet() {
         UiKit::Node(card, "Badge", kTop, Vector2(kWavesSize + 60.0f), {0.0f, -220.0f});
     UiKit::AddImage(badge, "UI/Circle", C::Grey.WithAlpha(0.25f));
     UiKit::AddIcon(badge, "Waves", Icon::Wifi, kWavesSize, kCentre, Vector2(0.0f), C::GreyBase);
-    UiKit::AddIcon(badge, "Off", Icon::Off, kWavesSize * 0.9f, kCentre);
+    OffSlash(badge, "Off", kWavesSize * 0.9f);
     UiKit::AddLabel(card, "Text", kCentre, {800.0f, 110.0f}, {0.0f, -90.0f},
                     "No internet connection", UiKit::Plain(62, C::Ink));
     UiKit::AddLabel(card, "Hint", kCentre, {800.0f, 160.0f}, {0.0f, -240.0f},
