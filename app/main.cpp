@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     bool noVsync = false;
     std::string remoteConfig;
     std::string adsSdk;
+    bool offline = false;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_option("--frames", frames,
                    "Frames to run before exiting (headless default 600; a window runs until "
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
     cli.add_option("--ads-sdk", adsSdk,
                    "Answer as the ad SDK's stand-in says in a JSON file (default: ads_sdk.json in "
                    "the data folder, if there; format in the README)");
+    cli.add_flag("--offline", offline,
+                 "Start with the network gone (development builds switch it with N)");
     CLI11_PARSE(cli, argc, argv);
 
     SdlBackend::Options windowOptions;
@@ -134,6 +137,7 @@ int main(int argc, char** argv) {
     options.assetOverlay = assetDir;
     if (dev) options.developmentBuild = true;
     Engine::Boot(backend, options);
+    if (offline) Application::SetNetworkOffline(true);
     if (!headless) window.AttachDevices();
     // A bad script is logged and plays nothing; the run goes on without it.
     if (!inputScript.empty()) InputScript::Play(inputScript);

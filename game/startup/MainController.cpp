@@ -16,6 +16,7 @@
 #include "services/analytics/FirebaseRemoteConfigHelper.h"
 #include "services/analytics/RemoteConfigController.h"
 #include "shell/GameSceneManager.h"
+#include "shell/Popups/InternetChecker.h"
 #include "utils/SceneRefs.h"
 
 using Kestrelway::AdsMediation::ShowAdOnAppResume;
@@ -109,6 +110,9 @@ Coroutine MainController::Co_Start() {
         kServicesWaitSeconds, &timedOut);
     if (timedOut) Debug::LogWarning("The remote configuration did not answer in 3 s; going on");
     Debug::Log("Finish Wait For Firebase");
+    // The connectivity watcher reads whether the internet is required when it starts: on the
+    // values that arrived.
+    InternetChecker::Create();
     loadingValue = 0.5f;
 
     Debug::Log("Wait for policy");

@@ -27,6 +27,7 @@ struct AppState {
     bool dataPathReady = false;
     bool development = kDevelopmentDefault;
     bool focused = true;
+    bool networkOffline = false;
     bool quitRequested = false;
     int exitCode = 0;
     int targetFrameRate = -1;
@@ -106,8 +107,18 @@ bool Application::isFocused() {
 }
 
 NetworkReachability Application::internetReachability() {
-    if (!Engine::isRunning()) return NetworkReachability::NotReachable;
+    if (!Engine::isRunning() || A().networkOffline) return NetworkReachability::NotReachable;
     return Engine::backend().internetReachability();
+}
+
+void Application::SetNetworkOffline(bool offline) {
+    if (A().networkOffline == offline) return;
+    A().networkOffline = offline;
+    Debug::Log(offline ? "Network: offline" : "Network: online");
+}
+
+bool Application::networkOffline() {
+    return A().networkOffline;
 }
 
 void Application::RegisterUrlScheme(std::string scheme) {
