@@ -5,6 +5,7 @@
 #include "game/art/UiKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/tween/Ease.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -16,6 +17,9 @@
 #include "shell/Popups/SettingController.h"
 #include "shell/Popups/TemplateController.h"
 #include "shell/ScenesManager/Manager.h"
+#include "shell/ScenesManager/SceneAnimation.h"
+#include "shell/SimpleAnimation/SimpleAnimObject.h"
+#include "shell/SimpleAnimation/SimpleAnimScale.h"
 
 namespace {
 
@@ -28,6 +32,7 @@ constexpr float kCardRadius = 56.0f;
 // The title's band sits across the card's top edge.
 constexpr float kBandHeight = 170.0f;
 constexpr float kBandDepth = 14.0f;
+constexpr float kPopSeconds = 0.25f;
 
 // The root of a popup with its controller and its canvas, above the scene it opens over.
 template <class ControllerType>
@@ -42,14 +47,30 @@ ControllerType* PopupRoot(const char* name, GameObject** canvasOut) {
     return controller;
 }
 
+// How a popup comes and goes: its card pops up from nothing and shrinks away, on real time, since
+// some popups freeze the game. The card is the one animated element, so the scene stack hears
+// once that it has shown or hidden.
+void PopOnShowAndHide(Kestrelway::ScenesManager::Controller* controller, GameObject* card) {
+    namespace Anim = Kestrelway::SimpleAnimation;
+    auto* scale = card->AddComponent<Anim::SimpleAnimScale>();
+    scale->timeDuration = kPopSeconds;
+    scale->showEase = Ease::OutBack;
+    scale->hideEase = Ease::InBack;
+    scale->triggerAnim = Anim::TimeTriggerAnim::NotSet;
+    scale->ignoreTimeScale = true;
+    auto* animation = card->AddComponent<Kestrelway::ScenesManager::SceneAnimation>();
+    animation->animObject = card->AddComponent<Anim::SimpleAnimObject>();
+    controller->sceneAnimation = animation;
+}
+
 // A light card of `size` with its soft shadow, moved `offset` from the screen's centre; when
-// `title` is not empty, a coloured band `bandWidth` wide across its top edge carries it.
+// `title` is not empty, a coloured band `bandWidth` wide across its top edge carries it. The
+// shadow and the face are the card's first children, so that they scale with it.
 GameObject* Card(GameObject* canvas, Vector2 size, Vector2 offset, const std::string& title,
                  float bandWidth = 0.0f, Color band = C::Grey, Color bandBase = C::GreyBase) {
-    UiKit::AddSoftShadow(UiKit::Node(canvas, "CardShadow", kCentre, size, offset), kCardRadius,
-                         18.0f);
     GameObject* card = UiKit::Node(canvas, "Card", kCentre, size, offset);
-    UiKit::AddPanel(card, C::PanelLight, kCardRadius);
+    UiKit::AddSoftShadow(UiKit::Node(card, "Shadow", kCentre, size), kCardRadius, 18.0f);
+    UiKit::AddPanel(UiKit::Fill(card, "Face"), C::PanelLight, kCardRadius);
     if (!title.empty()) {
         GameObject* header =
             UiKit::Node(card, "Title", kTop, {bandWidth, kBandHeight}, {0.0f, 0.0f});
@@ -163,6 +184,7 @@ SettingController* BuildSetting() {
     setting->_musicOffIcon = music.offIcon;
     setting->_soundOffIcon = sound.offIcon;
     setting->_vibrationOffIcon = vibration.offIcon;
+    PopOnShowAndHide(setting, card);
     return setting;
 }
 
@@ -191,6 +213,7 @@ PolicyController* BuildPolicy() {
         UiKit::AddButton(card, "AcceptButton", kCentre, {560.0f, 170.0f}, {0.0f, -300.0f},
                          UiKit::GreenButton(), "ACCEPT", 80);
     accept.button->onClick += Callback<>(policy, &PolicyController::AcceptPolicy);
+    PopOnShowAndHide(policy, card);
     return policy;
 }
 
@@ -213,6 +236,7 @@ NoticeController* BuildNotice() {
     notice->_noticeText = text;
     notice->_acceptButton = ok.button;
     notice->charactersPerLine = kNoticeLine;
+    PopOnShowAndHide(notice, card);
     return notice;
 }
 
@@ -237,6 +261,7 @@ NoInternetController* BuildNoInternet() {
     UiKit::AddLabel(card, "Hint", kCentre, {800.0f, 160.0f}, {0.0f, -240.0f},
                     "Check your Wi-Fi or mobile data:\nthe game goes on by itself.",
                     UiKit::Plain(44, C::GreyBase));
+    PopOnShowAndHide(popup, card);
     return popup;
 }
 

@@ -49,11 +49,13 @@ protected:
         return go != nullptr ? go->GetComponent<C>() : nullptr;
     }
     static SettingController* Settings() { return Live<SettingController>("SettingController"); }
+    // Lets a popup's pop in or out (a quarter of a second) play to its end.
+    void Settle() { h.Step(30); }
 
     // Presses the main menu's settings button and lets the popup open.
     SettingController* OpenSettings() {
         Find<MainMenuUIState>()->_settingButton->GetComponent<Button>()->Click();
-        h.Step(2);
+        Settle();
         SettingController* popup = Settings();
         EXPECT_NE(popup, nullptr);
         return popup;
@@ -66,7 +68,7 @@ protected:
         Input::InjectKeyDown(KeyCode::Escape);
         h.Step(1);
         Input::InjectKeyUp(KeyCode::Escape);
-        h.Step(2);
+        Settle();
     }
     std::vector<std::string> EventNamesFrom(size_t first) const {
         std::vector<std::string> names;
@@ -103,12 +105,12 @@ TEST_F(PopupsTest, TheSettingsPopupLogsEachOpeningAndCoversTheMenu) {
             << "the scene stack's dim backdrop behind the card";
         // A tap on the card reaches the backdrop, not the menu's tap to play.
         Input::InjectPointerDown(0, {540.0f, 960.0f});
-        h.Step(2);
+        Settle();
         Input::InjectPointerUp(0);
-        h.Step(2);
+        Settle();
         EXPECT_FALSE(PlaySceneController::Instance()->IsLevelStarted());
         Press(popup->_closeButton);
-        h.Step(2);
+        Settle();
         EXPECT_EQ(Settings(), nullptr);
     }
 }
@@ -172,7 +174,7 @@ TEST_F(PopupsTest, EachSwitchFlipsItsFlagEverywhereAndLogsSoundAndVibrationOnly)
         EXPECT_EQ(sounds._isVibrationOn, vibration);
         EXPECT_EQ(Plays("ButtonClick"), sound ? 1 : 0);
         Press(popup->_closeButton);
-        h.Step(2);
+        Settle();
     }
 }
 
@@ -193,7 +195,7 @@ TEST_F(PopupsTest, SoundOffIsStoredWhenThePopupCloses) {
             PressBack();
         } else {
             Press(popup->_closeButton);
-            h.Step(2);
+            Settle();
         }
         EXPECT_EQ(Settings(), nullptr);
         EXPECT_EQ(Stored("PlayerSetting", "IsSoundOn"), false);
@@ -225,7 +227,7 @@ TEST_F(PopupsTest, ThePolicyFreezesUntilAcceptedAndTheAcceptanceIsStoredAtOnce) 
             RemoteConfigController::ShowPolicy();
             EXPECT_TRUE(RemoteConfigController::GetIsPolicyOn());
         }
-        h.Step(2);
+        Settle();
         auto* policy = Live<PolicyController>("PolicyController");
         ASSERT_NE(policy, nullptr);
         EXPECT_GT(policy->Canvas()->sortingOrder(), settings->Canvas()->sortingOrder());
@@ -241,7 +243,7 @@ TEST_F(PopupsTest, ThePolicyFreezesUntilAcceptedAndTheAcceptanceIsStoredAtOnce) 
         EXPECT_EQ(OnDisk("AcceptPolicy"), 1) << "flushed at once";
         EXPECT_FALSE(RemoteConfigController::GetIsPolicyOn());
         EXPECT_EQ(Time::timeScale(), 1.0f);
-        h.Step(2);
+        Settle();
         EXPECT_EQ(Live<PolicyController>("PolicyController"), nullptr);
         EXPECT_EQ(Manager::TopController(), settings);
     }
@@ -252,11 +254,11 @@ TEST_F(PopupsTest, ThePopupsDrawAboveTheResultScreens) {
     SavePlayer(3, 100.0f);
     Open();
     Manager::Add(LoseSceneController::LOSESCENE_SCENE_NAME, std::make_shared<RewardData>());
-    h.Step(2);
+    Settle();
     auto* lose = Live<LoseSceneController>("LoseSceneController");
     ASSERT_NE(lose, nullptr);
     Manager::Add(NoInternetController::NOINTERNET_SCENE_NAME);
-    h.Step(2);
+    Settle();
     auto* popup = Live<NoInternetController>("NoInternetController");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(NoInternetController::Instance(), popup);
@@ -286,18 +288,18 @@ TEST_F(PopupsTest, ANoticeJoinsItsMessageAndReasonAndOkClosesIt) {
         SCOPED_TRACE(c.shown);
         h.ClearLog();
         Manager::Add(NoticeController::NOTICE_SCENE_NAME, NoticeData(c.message, c.reason));
-        h.Step(2);
+        Settle();
         auto* notice = Live<NoticeController>("NoticeController");
         ASSERT_NE(notice, nullptr);
         EXPECT_EQ(notice->_noticeText->text(), c.shown);
         EXPECT_TRUE(h.Logged("SHOW NOTICE SCENE"));
         Press(notice->_acceptButton);
-        h.Step(2);
+        Settle();
         EXPECT_EQ(Live<NoticeController>("NoticeController"), nullptr);
     }
     h.ClearLog();
     Manager::Add(NoticeController::NOTICE_SCENE_NAME, std::string("no notice"));
-    h.Step(2);
+    Settle();
     EXPECT_TRUE(h.Logged("NoticeController: the scene was opened without a NoticeData"));
     EXPECT_EQ(Live<NoticeController>("NoticeController")->_noticeText->text(), "");
 }
