@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::sys_days;
 
-// Whether the last append failed: a failure is reported once, not once an entry.
+// Whether the last append failed: a failure is reported once, not once an entry (and once again
+// after the logger is initialised anew).
 bool g_failing = false;
 
 // The day of a file named exactly log_yyyyMMdd.txt for a real date; nothing for any other name.
@@ -110,6 +111,10 @@ ErrorLogger::Append ErrorLogger::AppendToFile(const std::string& path, const std
                      path.c_str());
     }
     return Append::Written;
+}
+
+void ErrorLogger::ForgetFailure() {
+    g_failing = false;
 }
 
 int ErrorLogger::RemoveOldFiles(const std::tm& today) {

@@ -59,6 +59,7 @@ ErrorLogger::LogSetting::LogSetting(std::vector<LogType> p_LogTypesIncluded,
 void ErrorLogger::Initialize(std::optional<LogSetting> p_LogSetting) {
     Unsubscribe();
     logSetting = p_LogSetting ? std::move(*p_LogSetting) : LogSetting();
+    ForgetFailure();
     if (const int removed = RemoveOldFiles(Now()); removed > 0) {
         Debug::Log("ErrorLogger: removed " + std::to_string(removed) +
                    (removed == 1 ? " log file" : " log files") + " older than " +

@@ -78,6 +78,7 @@ private:
     // ErrorLogFiles.cpp: the day files.
     static Append AppendToFile(const std::string& path, const std::string& text);
     static int RemoveOldFiles(const std::tm& today);
+    static void ForgetFailure();
 };
 
 }  // namespace Kestrelway::Utils
