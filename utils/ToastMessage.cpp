@@ -105,7 +105,9 @@ Coroutine ToastMessage::Co_CloseAfter(float seconds) {
 }
 
 void ToastMessage::StackAt(int rank) {
-    panel->SetAnchoredPosition(rest_ + Vector2(0.0f, stackStep * static_cast<float>(rank)));
+    // While the engine shuts down, a toast's parts may go before the toast hears of it.
+    if (RectTransform* rect = panel.Get())
+        rect->SetAnchoredPosition(rest_ + Vector2(0.0f, stackStep * static_cast<float>(rank)));
 }
 
 }  // namespace Kestrelway::Utils

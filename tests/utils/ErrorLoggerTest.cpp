@@ -70,6 +70,7 @@ protected:
     void TearDown() override {
         Debug::SetConsoleOutput(true);
         h.reset();
+        ErrorLogger::logSetting = {};  // its clock reads this fixture
     }
 
     // The setting given, on this fixture's clock.

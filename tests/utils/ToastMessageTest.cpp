@@ -55,7 +55,7 @@ TEST_F(ToastMessageTest, ALoopOfErrorsShowsEachMessageOnceAndAFewAtMost) {
     h.Step(62);
     EXPECT_TRUE(Toasts().empty());
 
-    ToastMessage* first = ToastMessage::ShowMessage("one", 5.0f);
+    ToastMessage::ShowMessage("one", 5.0f);
     ToastMessage::ShowMessage("two", 5.0f);
     ToastMessage::ShowMessage("three", 5.0f);
     ToastMessage* newest = ToastMessage::ShowMessage("four", 5.0f);
@@ -63,21 +63,20 @@ TEST_F(ToastMessageTest, ALoopOfErrorsShowsEachMessageOnceAndAFewAtMost) {
     const std::vector<ToastMessage*> shown = Toasts();
     ASSERT_EQ(shown.size(), static_cast<size_t>(ToastMessage::kMaxShown));
     for (const ToastMessage* t : shown)
-        EXPECT_NE(t, first) << "the oldest went";
+        EXPECT_NE(t->message(), "one") << "the oldest went";
     // The newest at the panel's own place, each older one a step higher.
     const float rest = Height(newest);
+    const float step = newest->stackStep;
     for (const ToastMessage* t : shown) {
         const int rank = t == newest ? 0 : t->message() == "three" ? 1 : 2;
-        EXPECT_FLOAT_EQ(Height(t), rest + newest->stackStep * static_cast<float>(rank))
-            << t->message();
+        EXPECT_FLOAT_EQ(Height(t), rest + step * static_cast<float>(rank)) << t->message();
     }
     // Closing the newest brings the others down a step.
     newest->okButton->Click();
     h.Step(1);
     ASSERT_EQ(Toasts().size(), 2u);
     for (const ToastMessage* t : Toasts())
-        EXPECT_FLOAT_EQ(Height(t), rest + (t->message() == "three" ? 0.0f : newest->stackStep))
-            << t->message();
+        EXPECT_FLOAT_EQ(Height(t), rest + (t->message() == "three" ? 0.0f : step)) << t->message();
 }
 
 TEST_F(ToastMessageTest, ALongMessageIsCutToThePanelAndKeptWhole) {
