@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/FrameTrace.h"
+#include "app/SafeAreaOption.h"
 #include "app/StressCrowd.h"
 #include "game/session/GameScenes.h"
 #include "game/startup/MainController.h"
@@ -26,6 +27,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/sdk/AdsSdkSettings.h"
 #include "platform/sdk/AnalyticsSdkSettings.h"
+#include "utils/ErrorLogger.h"
 
 namespace {
 
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     bool dev = false;
     std::string inputScript;
     std::string windowSize = "720x1280";
+    std::string safeArea;
     std::string screenshot;
     int screenshotFrame = 60;
     std::string tracePath;
@@ -82,6 +85,9 @@ int main(int argc, char** argv) {
     cli.add_option("--input-script", inputScript,
                    "Play timed input from a JSON file (format: platform/automation/InputScript.h)");
     cli.add_option("--window", windowSize, "Window size in pixels, WxH (default 720x1280)");
+    cli.add_option("--safe-area", safeArea,
+                   "Insets of a notch and system bars, L,T,R,B in pixels of the drawable: the "
+                   "safe area the game is told is the screen inside them (default: none)");
     cli.add_option("--screenshot", screenshot, "Write a PNG of one frame to FILE and exit");
     cli.add_option("--screenshot-frame", screenshotFrame, "The frame --screenshot takes")
         ->check(CLI::PositiveNumber);
@@ -112,6 +118,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     windowOptions.vsync = !noVsync && screenshot.empty();
+    std::optional<ScreenInsets> insets;
+    if (!safeArea.empty()) {
+        insets = ParseSafeArea(safeArea);
+        if (!insets) {
+            std::fprintf(stderr,
+                         "--safe-area: expected L,T,R,B, four whole numbers of pixels from 0 to "
+                         "%d, got %s\n",
+                         kMaxSafeAreaInset, safeArea.c_str());
+            return 2;
+        }
+        // Headless, the screen is the engine's phone of 1080 x 1920.
+        const int width = headless ? 1080 : windowOptions.width;
+        const int height = headless ? 1920 : windowOptions.height;
+        if (!SafeAreaFits(*insets, width, height)) {
+            std::fprintf(stderr, "--safe-area: %s leaves nothing of a %dx%d screen\n",
+                         safeArea.c_str(), width, height);
+            return 2;
+        }
+        windowOptions.safeAreaInsets = *insets;
+    }
 
     SdlBackend window;
     if (!headless) {
@@ -130,6 +156,7 @@ int main(int argc, char** argv) {
     }
 
     HeadlessBackend headlessBackend;
+    headlessBackend.safeAreaInsets = insets;
     Backend& backend = headless ? static_cast<Backend&>(headlessBackend) : window;
     Engine::Options options;
     options.seed = seed;
@@ -139,6 +166,9 @@ int main(int argc, char** argv) {
     Engine::Boot(backend, options);
     if (offline) Application::SetNetworkOffline(true);
     if (!headless) window.AttachDevices();
+    // Errors and exceptions go to the day's log file in the data folder; a development build
+    // also shows them as toasts.
+    Kestrelway::Utils::ErrorLogger::Initialize();
     // A bad script is logged and plays nothing; the run goes on without it.
     if (!inputScript.empty()) InputScript::Play(inputScript);
 

@@ -20,6 +20,7 @@
 #include "shell/ScenesManager/SceneAnimation.h"
 #include "shell/SimpleAnimation/SimpleAnimFade.h"
 #include "shell/SimpleAnimation/SimpleAnimObject.h"
+#include "utils/CanvasSafeAreaResizer.h"
 
 namespace {
 
@@ -121,9 +122,11 @@ void Glow(GameObject* parent, float size, Color tint) {
     UiKit::AddIcon(parent, "Glow", Icon::Glow, size, kCentre, Vector2(0.0f), tint);
 }
 
-// The root of a scene with its controller and its canvas.
+// The root of a scene with its controller and its canvas. With `safeAreaOut`, a panel over the
+// canvas kept inside the screen's safe area, for what must not sit under a notch or a bar.
 template <class ControllerType>
-ControllerType* SceneRoot(const char* name, int sortingOrder, GameObject** canvasOut) {
+ControllerType* SceneRoot(const char* name, int sortingOrder, GameObject** canvasOut,
+                          GameObject** safeAreaOut = nullptr) {
     GameObject* root = GameObject::Create(name);
     auto* controller = root->AddComponent<ControllerType>();
     Canvas* canvas = UiKit::AddScreenCanvas(root, "Canvas", sortingOrder);
@@ -134,6 +137,12 @@ ControllerType* SceneRoot(const char* name, int sortingOrder, GameObject** canva
                                  Color(0.05f, 0.04f, 0.12f, 0.45f));
     dim->SetRaycastTarget(true);
     *canvasOut = canvas->gameObject();
+    if (safeAreaOut != nullptr) {
+        *safeAreaOut = UiKit::Fill(canvas->gameObject(), "SafeArea");
+        auto* resizer =
+            canvas->gameObject()->AddComponent<Kestrelway::Utils::CanvasSafeAreaResizer>();
+        resizer->safeAreaTransform = Rect(*safeAreaOut);
+    }
     return controller;
 }
 
@@ -194,12 +203,13 @@ Button* CaptionButton(GameObject* parent, const std::string& name, Vector2 offse
 
 WinSceneController* BuildWin() {
     GameObject* canvas = nullptr;
-    auto* win = SceneRoot<WinSceneController>("WinSceneController",
-                                              ResultScreensArt::kResultSortingOrder, &canvas);
+    GameObject* safe = nullptr;
+    auto* win = SceneRoot<WinSceneController>(
+        "WinSceneController", ResultScreensArt::kResultSortingOrder, &canvas, &safe);
     FadeInAndOut(win, canvas);
 
     // Titles.
-    GameObject* title = UiKit::Node(canvas, "Title", kCentre, {1000.0f, 420.0f}, {0.0f, kTitleY});
+    GameObject* title = UiKit::Node(safe, "Title", kCentre, {1000.0f, 420.0f}, {0.0f, kTitleY});
     GameObject* normalTitle = UiKit::Node(title, "NormalWinTitle", kCentre, {1000.0f, 420.0f});
     Stars(normalTitle, C::Gold);
     Ribbon(normalTitle, "Ribbon", "LEVEL COMPLETE", C::Green, C::GreenBase, 96);
@@ -208,8 +218,7 @@ WinSceneController* BuildWin() {
     Ribbon(bossTitle, "Ribbon", "VICTORY!", C::Purple, C::PurpleBase, 124);
 
     // Rewards.
-    GameObject* reward =
-        UiKit::Node(canvas, "Reward", kCentre, {1000.0f, 900.0f}, {0.0f, kRewardY});
+    GameObject* reward = UiKit::Node(safe, "Reward", kCentre, {1000.0f, 900.0f}, {0.0f, kRewardY});
     GameObject* normalReward = UiKit::Node(reward, "NormalReward", kCentre, {1000.0f, 900.0f});
     Glow(normalReward, 1000.0f, C::Gold.WithAlpha(0.55f));
     GameObject* card = Card(normalReward, "Card", {760.0f, 400.0f}, "YOUR REWARD");
@@ -225,7 +234,7 @@ WinSceneController* BuildWin() {
 
     // Buttons.
     GameObject* buttons =
-        UiKit::Node(canvas, "Buttons", kCentre, {1000.0f, 500.0f}, {0.0f, kButtonsY});
+        UiKit::Node(safe, "Buttons", kCentre, {1000.0f, 500.0f}, {0.0f, kButtonsY});
     GameObject* normalButtons =
         UiKit::Node(buttons, "NormalWinButtons", kCentre, {1000.0f, 500.0f});
     UiKit::ButtonParts next =
@@ -250,11 +259,12 @@ WinSceneController* BuildWin() {
     Button* takePlain =
         CaptionButton(bossButtons, "LoseRewardButton", {0.0f, -170.0f}, "No thanks", &noThanks);
 
-    // Effects over everything, and the corner where the coin counter sits.
+    // Effects over everything, and the corner where the coin counter sits (in the safe area, as
+    // the play scene's counter does).
     GameObject* confettiObject = UiKit::Fill(canvas, "Confetti");
     auto* confetti = confettiObject->AddComponent<UiConfetti>();
     GameObject* target =
-        UiKit::Node(canvas, "CoinTarget", {1.0f, 1.0f}, Vector2(80.0f), {-150.0f, -110.0f});
+        UiKit::Node(safe, "CoinTarget", {1.0f, 1.0f}, Vector2(80.0f), {-150.0f, -110.0f});
     GameObject* burstObject = UiKit::Node(canvas, "CoinCollectedEffect", kCentre, Vector2(10.0f));
     auto* burst = burstObject->AddComponent<UiCoinBurst>();
     burst->_target = Rect(target);
@@ -287,18 +297,18 @@ WinSceneController* BuildWin() {
 
 LoseSceneController* BuildLose() {
     GameObject* canvas = nullptr;
-    auto* lose = SceneRoot<LoseSceneController>("LoseSceneController",
-                                                ResultScreensArt::kResultSortingOrder, &canvas);
+    GameObject* safe = nullptr;
+    auto* lose = SceneRoot<LoseSceneController>(
+        "LoseSceneController", ResultScreensArt::kResultSortingOrder, &canvas, &safe);
     FadeInAndOut(lose, canvas);
 
-    GameObject* title = UiKit::Node(canvas, "Title", kCentre, {1000.0f, 420.0f}, {0.0f, kTitleY});
+    GameObject* title = UiKit::Node(safe, "Title", kCentre, {1000.0f, 420.0f}, {0.0f, kTitleY});
     GameObject* normalTitle = UiKit::Node(title, "NormalLoseTitle", kCentre, {1000.0f, 420.0f});
     Ribbon(normalTitle, "Ribbon", "LEVEL FAILED", C::Red, Color::FromBytes(150, 40, 40), 112);
     GameObject* bossTitle = UiKit::Node(title, "BossLoseTitle", kCentre, {1000.0f, 420.0f});
     Ribbon(bossTitle, "Ribbon", "BOSS WON", C::Purple, C::PurpleBase, 120);
 
-    GameObject* reward =
-        UiKit::Node(canvas, "Reward", kCentre, {1000.0f, 700.0f}, {0.0f, kRewardY});
+    GameObject* reward = UiKit::Node(safe, "Reward", kCentre, {1000.0f, 700.0f}, {0.0f, kRewardY});
     GameObject* normalReward = UiKit::Node(reward, "NormalLoseReward", kCentre, {1000.0f, 700.0f});
     GameObject* normalCard = Card(normalReward, "Card", {760.0f, 420.0f}, "SO CLOSE!");
     // A stickman fallen on his back.
@@ -314,7 +324,7 @@ LoseSceneController* BuildLose() {
     Text* amount = CoinAmount(bossCard, {0.0f, -30.0f}, 150.0f, UiKit::Plain(150, C::Ink), 300.0f);
 
     GameObject* buttons =
-        UiKit::Node(canvas, "Buttons", kCentre, {1000.0f, 400.0f}, {0.0f, kButtonsY});
+        UiKit::Node(safe, "Buttons", kCentre, {1000.0f, 400.0f}, {0.0f, kButtonsY});
     UiKit::ButtonParts again =
         UiKit::AddButton(buttons, "TryAgainButton", kCentre, {760.0f, 200.0f}, Vector2(0.0f),
                          UiKit::OrangeButton(), "TRY AGAIN", 80);
