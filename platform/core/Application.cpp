@@ -25,6 +25,8 @@ constexpr bool kDevelopmentDefault = false;
 struct AppState {
     std::string dataPath;  // empty: not yet resolved
     bool dataPathReady = false;
+    // A folder that cannot be made is said once: every save and every log file asks again.
+    bool dataPathFailureSaid = false;
     bool development = kDevelopmentDefault;
     bool focused = true;
     bool networkOffline = false;
@@ -80,7 +82,11 @@ const std::string& Application::persistentDataPath() {
         std::error_code ec;
         std::filesystem::create_directories(a.dataPath, ec);
         if (ec) {
-            Debug::LogError("Could not create the data folder " + a.dataPath + ": " + ec.message());
+            if (!a.dataPathFailureSaid) {
+                a.dataPathFailureSaid = true;
+                Debug::LogError("Could not create the data folder " + a.dataPath + ": " +
+                                ec.message());
+            }
         } else {
             a.dataPathReady = true;
         }
@@ -91,6 +97,7 @@ const std::string& Application::persistentDataPath() {
 void Application::SetPersistentDataPath(std::string path) {
     A().dataPath = std::move(path);
     A().dataPathReady = false;
+    A().dataPathFailureSaid = false;
 }
 
 bool Application::isEditor() {
