@@ -8,6 +8,7 @@
 #include "services/analytics/FirebaseRemoteConfigHelper.h"
 #include "services/attribution/AppsFlyerWrapper.h"
 #include "services/attribution/FirebaseCloudMessagingHelper.h"
+#include "utils/DebugManager.h"
 
 namespace {
 
@@ -26,4 +27,5 @@ void ServiceObjects::Make() {
     MakePersistent<FirebaseCloudMessagingHelper>("FirebaseCloudMessagingHelper");
     MakePersistent<HandleAdsManagerMessage>("HandleAdsManagerMessage");
     MakePersistent<MainThreadDispatcher>("MainThreadDispatcher");
+    MakePersistent<Kestrelway::Utils::DebugManager>("DebugManager");
 }
