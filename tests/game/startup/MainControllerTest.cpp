@@ -192,6 +192,18 @@ TEST_F(MainControllerTest, ThePolicyHoldsTheStartUntilAccepted) {
     RemoteConfigController::TurnOffPolicty();
     ASSERT_TRUE(h.RunUntil([] { return PlaySceneController::Instance() != nullptr; }, 120));
     EXPECT_TRUE(h.Logged("Finish wait for policy"));
+    RegisterGameScenes();  // the opener above dies with this test
+}
+
+// Once accepted, the policy is never asked for again, whatever the remote flag says.
+TEST_F(MainControllerTest, AnAcceptedPolicyIsNotShownAgain) {
+    Prepare(R"({"values": {"is_toggle_policy": true}})", nullptr, 3);
+    PlayerPrefs::SetInt(RemoteConfigController::PREF_ACCEPT_POLICY, 1);
+    int opened = 0;
+    RemoteConfigController::SetPolicyOpener([&opened] { ++opened; });
+    EXPECT_TRUE(RunToPlayScene(10.0f));
+    EXPECT_EQ(opened, 0);
+    RegisterGameScenes();  // the opener above dies with this test
 }
 
 // The back key does nothing while the game starts.
