@@ -19,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "tests/utils/ShownToasts.h"
 #include "utils/ErrorLogger.h"
 #include "utils/ToastMessage.h"
 
@@ -44,17 +45,6 @@ std::string Read(const fs::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The toasts on show now.
-std::vector<ToastMessage*> Toasts() {
-    std::vector<ToastMessage*> out;
-    for (GameObject* root :
-         SceneManager::GetSceneByName("DontDestroyOnLoad").GetRootGameObjects()) {
-        if (auto* toast = root->GetComponent<ToastMessage>(); toast && !toast->destroyPending())
-            out.push_back(toast);
-    }
-    return out;
 }
 
 class ErrorLoggerTest : public testing::Test {
@@ -107,16 +97,16 @@ TEST_F(ErrorLoggerTest, EachBuildWritesAndToastsWhatTheDefaultSettingSays) {
         Application::logMessageReceived.Invoke("boom", "at Somewhere()", c.type);
         h->Step(1);
         EXPECT_EQ(fs::exists(Today()), c.written);
-        const std::vector<ToastMessage*> toasts = Toasts();
+        const std::vector<ToastMessage*> toasts = ShownToasts();
         ASSERT_EQ(toasts.size(), c.toasted ? 1u : 0u);
         if (!c.toasted) continue;
         EXPECT_EQ(toasts[0]->message(), "boom");
         // Five seconds of real time, even with the game frozen.
         Time::SetTimeScale(0.0f);
         h->Step(290);
-        EXPECT_EQ(Toasts().size(), 1u);
+        EXPECT_EQ(ShownToasts().size(), 1u);
         h->Step(12);
-        EXPECT_TRUE(Toasts().empty());
+        EXPECT_TRUE(ShownToasts().empty());
     }
 }
 
@@ -148,13 +138,13 @@ TEST_F(ErrorLoggerTest, InitialisingAgainReplacesTheSubscriptionsAndQuittingEnds
     h->Step(1);
     const std::string text = Read(Today());
     EXPECT_EQ(text.find("once"), text.rfind("once")) << text;
-    EXPECT_EQ(Toasts().size(), 1u);
+    EXPECT_EQ(ShownToasts().size(), 1u);
 
     Application::quitting.Invoke();
     Debug::LogError("after quitting");
     h->Step(1);
     EXPECT_EQ(Read(Today()), text);
-    EXPECT_EQ(Toasts().size(), 1u);
+    EXPECT_EQ(ShownToasts().size(), 1u);
 }
 
 TEST_F(ErrorLoggerTest, ErrorsOnTwoDaysGoToTwoFiles) {

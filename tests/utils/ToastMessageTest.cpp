@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/utils/ShownToasts.h"
 #include "utils/ErrorDialog.h"
 #include "utils/ToastMessage.h"
 
@@ -21,16 +22,6 @@ namespace {
 
 using Kestrelway::Utils::ErrorDialog;
 using Kestrelway::Utils::ToastMessage;
-
-std::vector<ToastMessage*> Toasts() {
-    std::vector<ToastMessage*> out;
-    for (GameObject* root :
-         SceneManager::GetSceneByName("DontDestroyOnLoad").GetRootGameObjects()) {
-        if (auto* toast = root->GetComponent<ToastMessage>(); toast && !toast->destroyPending())
-            out.push_back(toast);
-    }
-    return out;
-}
 
 float Height(const ToastMessage* toast) {
     return toast->panel->anchoredPosition().y;
@@ -46,21 +37,21 @@ TEST_F(ToastMessageTest, ALoopOfErrorsShowsEachMessageOnceAndAFewAtMost) {
     for (int i = 0; i < 50; ++i)
         ToastMessage::ShowMessage("the same error", 5.0f);
     h.Step(1);
-    ASSERT_EQ(Toasts().size(), 1u);
+    ASSERT_EQ(ShownToasts().size(), 1u);
     // Shown again, its time starts anew.
     h.Step(240);
     ToastMessage::ShowMessage("the same error", 5.0f);
     h.Step(240);
-    EXPECT_EQ(Toasts().size(), 1u);
+    EXPECT_EQ(ShownToasts().size(), 1u);
     h.Step(62);
-    EXPECT_TRUE(Toasts().empty());
+    EXPECT_TRUE(ShownToasts().empty());
 
     ToastMessage::ShowMessage("one", 5.0f);
     ToastMessage::ShowMessage("two", 5.0f);
     ToastMessage::ShowMessage("three", 5.0f);
     ToastMessage* newest = ToastMessage::ShowMessage("four", 5.0f);
     h.Step(1);
-    const std::vector<ToastMessage*> shown = Toasts();
+    const std::vector<ToastMessage*> shown = ShownToasts();
     ASSERT_EQ(shown.size(), static_cast<size_t>(ToastMessage::kMaxShown));
     for (const ToastMessage* t : shown)
         EXPECT_NE(t->message(), "one") << "the oldest went";
@@ -74,8 +65,8 @@ TEST_F(ToastMessageTest, ALoopOfErrorsShowsEachMessageOnceAndAFewAtMost) {
     // Closing the newest brings the others down a step.
     newest->okButton->Click();
     h.Step(1);
-    ASSERT_EQ(Toasts().size(), 2u);
-    for (const ToastMessage* t : Toasts())
+    ASSERT_EQ(ShownToasts().size(), 2u);
+    for (const ToastMessage* t : ShownToasts())
         EXPECT_FLOAT_EQ(Height(t), rest + (t->message() == "three" ? 0.0f : step)) << t->message();
 }
 
@@ -95,7 +86,7 @@ TEST_F(ToastMessageTest, WithoutItsTemplateAToastIsAnErrorLineWithTheMessage) {
     EXPECT_EQ(ToastMessage::ShowMessage("lost message", 5.0f), nullptr);
     EXPECT_TRUE(h.Logged("no toast template \"ToastMessage\" was found. lost message"));
     h.Step(1);
-    EXPECT_TRUE(Toasts().empty());
+    EXPECT_TRUE(ShownToasts().empty());
     EXPECT_EQ(GameObject::Find("Bare(Clone)"), nullptr) << "the copy went again";
     OverlayArt::RegisterOverlayTemplates();
 }
