@@ -89,4 +89,7 @@ void FrameTrace::Write(const FrameFigures& f) {
     line["frameMs"] = f.frameMs;
     const std::string text = line.dump() + "\n";
     std::fwrite(text.data(), 1, text.size(), file_);
+    // A line a frame, whole: a tool that follows the trace while the game runs sees each frame
+    // as it ends.
+    std::fflush(file_);
 }

@@ -13,10 +13,10 @@
 #include <thread>
 
 #include "app/FrameTrace.h"
-#include "app/ServicesBoot.h"
+#include "app/SafeAreaOption.h"
 #include "app/StressCrowd.h"
 #include "game/session/GameScenes.h"
-#include "game/session/PlaySceneController.h"
+#include "game/startup/MainController.h"
 #include "platform/automation/InputScript.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/sdl/SdlBackend.h"
@@ -27,6 +27,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/sdk/AdsSdkSettings.h"
 #include "platform/sdk/AnalyticsSdkSettings.h"
+#include "utils/ErrorLogger.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     bool dev = false;
     std::string inputScript;
     std::string windowSize = "720x1280";
+    std::string safeArea;
     std::string screenshot;
     int screenshotFrame = 60;
     std::string tracePath;
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     bool noVsync = false;
     std::string remoteConfig;
     std::string adsSdk;
+    bool offline = false;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_option("--frames", frames,
                    "Frames to run before exiting (headless default 600; a window runs until "
@@ -82,6 +85,9 @@ int main(int argc, char** argv) {
     cli.add_option("--input-script", inputScript,
                    "Play timed input from a JSON file (format: platform/automation/InputScript.h)");
     cli.add_option("--window", windowSize, "Window size in pixels, WxH (default 720x1280)");
+    cli.add_option("--safe-area", safeArea,
+                   "Insets of a notch and system bars, L,T,R,B in pixels of the drawable: the "
+                   "safe area the game is told is the screen inside them (default: none)");
     cli.add_option("--screenshot", screenshot, "Write a PNG of one frame to FILE and exit");
     cli.add_option("--screenshot-frame", screenshotFrame, "The frame --screenshot takes")
         ->check(CLI::PositiveNumber);
@@ -98,6 +104,8 @@ int main(int argc, char** argv) {
     cli.add_option("--ads-sdk", adsSdk,
                    "Answer as the ad SDK's stand-in says in a JSON file (default: ads_sdk.json in "
                    "the data folder, if there; format in the README)");
+    cli.add_flag("--offline", offline,
+                 "Start with the network gone (development builds switch it with N)");
     CLI11_PARSE(cli, argc, argv);
 
     SdlBackend::Options windowOptions;
@@ -110,6 +118,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     windowOptions.vsync = !noVsync && screenshot.empty();
+    std::optional<ScreenInsets> insets;
+    if (!safeArea.empty()) {
+        insets = ParseSafeArea(safeArea);
+        if (!insets) {
+            std::fprintf(stderr,
+                         "--safe-area: expected L,T,R,B, four whole numbers of pixels from 0 to "
+                         "%d, got %s\n",
+                         kMaxSafeAreaInset, safeArea.c_str());
+            return 2;
+        }
+        // Headless, the screen is the engine's phone of 1080 x 1920.
+        const int width = headless ? 1080 : windowOptions.width;
+        const int height = headless ? 1920 : windowOptions.height;
+        if (!SafeAreaFits(*insets, width, height)) {
+            std::fprintf(stderr, "--safe-area: %s leaves nothing of a %dx%d screen\n",
+                         safeArea.c_str(), width, height);
+            return 2;
+        }
+        windowOptions.safeAreaInsets = *insets;
+    }
 
     SdlBackend window;
     if (!headless) {
@@ -128,6 +156,7 @@ int main(int argc, char** argv) {
     }
 
     HeadlessBackend headlessBackend;
+    headlessBackend.safeAreaInsets = insets;
     Backend& backend = headless ? static_cast<Backend&>(headlessBackend) : window;
     Engine::Options options;
     options.seed = seed;
@@ -135,7 +164,11 @@ int main(int argc, char** argv) {
     options.assetOverlay = assetDir;
     if (dev) options.developmentBuild = true;
     Engine::Boot(backend, options);
+    if (offline) Application::SetNetworkOffline(true);
     if (!headless) window.AttachDevices();
+    // Errors and exceptions go to the day's log file in the data folder; a development build
+    // also shows them as toasts.
+    Kestrelway::Utils::ErrorLogger::Initialize();
     // A bad script is logged and plays nothing; the run goes on without it.
     if (!inputScript.empty()) InputScript::Play(inputScript);
 
@@ -145,12 +178,9 @@ int main(int argc, char** argv) {
     if (!remoteConfig.empty()) AnalyticsSdkSettings::UseFile(remoteConfig);
     if (!adsSdk.empty()) AdsSdkSettings::UseFile(adsSdk);
 
-    // The play scene opens first until the start-up sequence ("Main") exists; the services start
-    // before it, as the start-up will start them.
+    // The start-up scene opens first; it starts the services and opens the play scene.
     RegisterGameScenes();
-    ServicesBoot::Start();
-    ServicesBoot::WaitForServices(3.0);
-    SceneManager::LoadScene(PlaySceneController::GAMEPLAY_SCENE);
+    SceneManager::LoadScene(MainController::MAIN_SCENE_NAME);
 
     const int frameLimit = frames ? *frames : headless ? 600 : -1;
     const float headlessDt = dt.value_or(1.0f / 60.0f);

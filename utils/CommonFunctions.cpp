@@ -8,6 +8,29 @@
 
 namespace Kestrelway::Utils {
 
+std::string CommonFunctions::BreakIntoLines(std::string_view text, size_t width) {
+    if (width == 0) return std::string(text);
+    std::string out;
+    size_t lineLength = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        const size_t word = end - start;
+        if (lineLength > 0 && lineLength + 1 + word > width) {
+            out += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            out += ' ';
+            ++lineLength;
+        }
+        out.append(text, start, word);
+        lineLength += word;
+        start = end + 1;
+    }
+    return out;
+}
+
 std::string CommonFunctions::HighlightText(std::string_view str, std::string_view color) {
     const std::string open = "<color=" + std::string(color) + ">";
     std::string out;

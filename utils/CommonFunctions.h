@@ -31,6 +31,9 @@ class CommonFunctions {
 public:
     // "Tap [here]" with "red" gives "Tap <color=red>here</color>".
     static std::string HighlightText(std::string_view str, std::string_view color);
+    // Interface text is not wrapped when drawn: this breaks `text` between words into lines of at
+    // most `width` characters (a longer word keeps a line of its own); width 0 leaves it as it is.
+    static std::string BreakIntoLines(std::string_view text, size_t width);
 
     // Detaches `gO` from its parent and keeps it across scene changes.
     static void SetRootThenDontDestroy(GameObject* gO);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/art/PopupIconSprites.h"
 #include "game/art/ThemeIconSprites.h"
 #include "game/art/UiKit.h"
 #include "platform/render/ProceduralTextures.h"
@@ -17,6 +18,9 @@ using V = Vector2;
 // Icons are painted on a canvas 100 units across, y up, at this many pixels: crisp at 200
 // canvas units on a tall phone, and four to a row of a 1024 atlas with their gutters.
 constexpr int kIconPixels = 240;
+// Icons only ever drawn small (buttons' marks, under 100 canvas units) take fewer, so that the
+// atlas of 1024 x 1024 holds the popups' icons too.
+constexpr int kSmallIconPixels = 160;
 constexpr float kPi = 3.14159265f;
 
 // `p` turned by -`radians` about `centre`: a shape in a turned frame.
@@ -263,19 +267,20 @@ void Register() {
         {UiKit::Icon::Coin, &Coin, kIconPixels},
         {UiKit::Icon::Unit, &Unit, kIconPixels},
         {UiKit::Icon::Income, &Income, kIconPixels},
-        {UiKit::Icon::Settings, &Settings, kIconPixels},
-        {UiKit::Icon::Palette, &Palette, kIconPixels},
+        {UiKit::Icon::Settings, &Settings, kSmallIconPixels},
+        {UiKit::Icon::Palette, &Palette, kSmallIconPixels},
         {UiKit::Icon::Hand, &Hand, kIconPixels},
-        {UiKit::Icon::Ad, &Ad, kIconPixels},
-        {UiKit::Icon::Lock, &Lock, kIconPixels},
+        {UiKit::Icon::Ad, &Ad, kSmallIconPixels},
+        {UiKit::Icon::Lock, &Lock, kSmallIconPixels},
         {UiKit::Icon::Star, &Star, kIconPixels},
-        {UiKit::Icon::Next, &Next, kIconPixels},
-        {UiKit::Icon::Replay, &Replay, kIconPixels},
+        {UiKit::Icon::Next, &Next, kSmallIconPixels},
+        {UiKit::Icon::Replay, &Replay, kSmallIconPixels},
         // Soft all over: it is as smooth drawn large from fewer pixels.
         {UiKit::Icon::Glow, &Glow, 128},
     };
     for (const IconPainter& i : icons)
         ProceduralTextures::RegisterSprite(UiKit::SpriteOf(i.icon), i.pixels, i.pixels, i.paint);
+    PopupIconSprites::Register();
     ThemeIconSprites::Register();
 }
 

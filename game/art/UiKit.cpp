@@ -90,6 +90,14 @@ std::string SpriteOf(Icon icon) {
             return "UI/Icon/Replay";
         case Icon::Glow:
             return "UI/Icon/Glow";
+        case Icon::Music:
+            return "UI/Icon/Music";
+        case Icon::Sound:
+            return "UI/Icon/Sound";
+        case Icon::Vibration:
+            return "UI/Icon/Vibration";
+        case Icon::Wifi:
+            return "UI/Icon/Wifi";
     }
     return "";
 }

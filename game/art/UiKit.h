@@ -63,9 +63,13 @@ enum class Icon {
     Ad,        // a film / play mark: this costs an advert
     Lock,
     Star,
-    Next,    // a right-pointing chevron
-    Replay,  // a circular arrow
-    Glow,    // a soft round light, for bursts and halos
+    Next,       // a right-pointing chevron
+    Replay,     // a circular arrow
+    Glow,       // a soft round light, for bursts and halos
+    Music,      // two notes on a beam
+    Sound,      // a speaker with its waves
+    Vibration,  // a shaking phone
+    Wifi,       // the network's waves
 };
 // The sprite name of an icon ("UI/Icon/Coin").
 std::string SpriteOf(Icon icon);

@@ -1,7 +1,10 @@
 #include "game/session/GameScenes.h"
 
+#include <utility>
+
 #include "game/art/UiKit.h"
 #include "game/audio/SoundTemplates.h"
+#include "game/audio/SoundVibrationManager.h"
 #include "game/crowd/AbstractStickmanGroupVisual.h"
 #include "game/crowd/CameraController.h"
 #include "game/crowd/CharacterController.h"
@@ -17,15 +20,20 @@
 #include "game/level/ThemeSetUpController.h"
 #include "game/level/ThemeTemplates.h"
 #include "game/session/GameConstants.h"
+#include "game/session/GameEventsManager.h"
 #include "game/session/LoseSceneController.h"
 #include "game/session/OverlayArt.h"
 #include "game/session/PlaySceneController.h"
 #include "game/session/PlaySceneUiArt.h"
 #include "game/session/PlayerData.h"
+#include "game/session/PopupArt.h"
 #include "game/session/ResultScreensArt.h"
 #include "game/session/SaveManager.h"
 #include "game/session/WinSceneController.h"
 #include "game/stage_objects/StageObjectTemplates.h"
+#include "game/startup/MainController.h"
+#include "game/startup/ServiceObjects.h"
+#include "game/startup/SplashArt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Resources.h"
@@ -47,7 +55,10 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/RemoteConfigController.h"
 #include "services/analytics/TrackingManager.h"
+#include "shell/Audio/AudioManager.h"
 #include "shell/LoadingController.h"
+#include "shell/Popups/PolicyController.h"
+#include "shell/Popups/SettingController.h"
 #include "shell/ScenesManager/Manager.h"
 
 namespace {
@@ -299,6 +310,35 @@ void BuildGamePlayScene(Scene) {
     BuildPlaySceneUi(*canvas, *playerData);
 }
 
+// The shell's popups and toggles reach the game's settings record, its settings event and its
+// button sound through these.
+void ConnectShellToGame() {
+    Kestrelway::Audio::AudioManager::SetButtonTapSfx([] {
+        if (SoundVibrationManager* sounds = SoundVibrationManager::Instance())
+            sounds->PlayButtonUISound();
+    });
+    SettingController::SettingsRecord record;
+    record.load = [] {
+        SaveManager::LoadPlayerSetting();
+        const PlayerSetting* stored = SaveManager::PlayerSettingData.get();
+        if (stored == nullptr) return SettingSwitches{};
+        return SettingSwitches{stored->IsMusicOn, stored->IsSoundOn, stored->IsVibrationOn};
+    };
+    record.write = [](const SettingSwitches& switches) {
+        if (PlayerSetting* held = SaveManager::PlayerSettingData.get()) {
+            held->IsMusicOn = switches.IsMusicOn;
+            held->IsSoundOn = switches.IsSoundOn;
+            held->IsVibrationOn = switches.IsVibrationOn;
+        }
+    };
+    record.save = [] { SaveManager::SavePlayerSetting(); };
+    record.changed = [] {
+        if (GameEventsManager* events = GameEventsManager::Instance())
+            events->TriggerGlobalEvent(GlobalEvents::OnSettingChanged);
+    };
+    SettingController::SetSettingsRecord(std::move(record));
+}
+
 }  // namespace
 
 void RegisterGameScenes() {
@@ -314,12 +354,18 @@ void RegisterGameScenes() {
     RemoteConfigController::SetUnlockedLevelSource(
         [] { return SaveManager::PlayerProgressData->UnlockedLevel; });
     RemoteConfigController::SetPolicyOpener(
-        [] { Kestrelway::ScenesManager::Manager::Add(RemoteConfigController::POLICY_SCENE); });
+        [] { Kestrelway::ScenesManager::Manager::Add(PolicyController::POLICY_SCENE_NAME); });
+    ConnectShellToGame();
+    PopupArt::RegisterPopupScenes();
     SceneManager::RegisterScene(PlaySceneController::GAMEPLAY_SCENE, &BuildGamePlayScene);
     SceneManager::RegisterScene(WinSceneController::WINSCENE_SCENE_NAME,
                                 [](Scene) { ResultScreensArt::BuildWinScene(); });
     SceneManager::RegisterScene(LoseSceneController::LOSESCENE_SCENE_NAME,
                                 [](Scene) { ResultScreensArt::BuildLoseScene(); });
     SceneManager::RegisterScene(LoadingController::LOADING_SCENE_NAME,
-                                [](Scene) { ResultScreensArt::BuildLoadingScene(); });
+                                [](Scene) { SplashArt::BuildLoadingScene(); });
+    SceneManager::RegisterScene(MainController::MAIN_SCENE_NAME, [](Scene) {
+        ServiceObjects::Make();
+        SplashArt::BuildMainScene([] { SaveManager::LoadPlayerProgress(); });
+    });
 }

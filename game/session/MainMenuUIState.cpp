@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/Popups/SettingController.h"
 #include "shell/ScenesManager/Manager.h"
 #include "utils/SceneRefs.h"
 
@@ -152,5 +153,5 @@ void MainMenuUIState::DoExitMenuAnimation() {
 }
 
 void MainMenuUIState::OpenSetting() {
-    Kestrelway::ScenesManager::Manager::Add(SETTING_SCENE);
+    Kestrelway::ScenesManager::Manager::Add(SettingController::SETTING_SCENE_NAME);
 }

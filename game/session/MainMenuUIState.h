@@ -10,7 +10,6 @@ class Text;
 class MainMenuUIState : public AbstractPlaySceneUIState {
 public:
     static constexpr const char* INSTRUCTION_UNIT_SHOWN = "Instruction_Unit_Shown";
-    static constexpr const char* SETTING_SCENE = "Setting";
 
     // Set in the scene.
     Ref<GameObject> _backGround;

@@ -16,6 +16,8 @@
 #include "services/ads/MessagePopup.h"
 #include "shell/Loading/LoadingAnywhere.h"
 #include "shell/Loading/LoadingScreen.h"
+#include "utils/ErrorDialog.h"
+#include "utils/ToastMessage.h"
 
 namespace {
 
@@ -97,6 +99,85 @@ GameObject* BuildMessagePopup() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The error toast: a dark pill of a panel in the lower third with the message and a small OK. It
+// catches no tap but its button's, so a run goes on under it.
+
+constexpr Vector2 kToastPanel{940.0f, 210.0f};
+constexpr Vector2 kToastAnchor{0.5f, 0.34f};
+constexpr float kToastGap = 24.0f;
+constexpr float kToastRadius = 44.0f;
+constexpr Vector2 kToastButton{150.0f, 110.0f};
+constexpr float kToastInset = 36.0f;
+constexpr Vector2 kToastText{kToastPanel.x - kToastButton.x - 3.0f * kToastInset,
+                             kToastPanel.y - 30.0f};
+// What fits in the message's box at its size.
+constexpr int kToastFont = 40;
+constexpr int kToastLine = 30;
+constexpr int kToastLines = 3;
+
+GameObject* BuildToast() {
+    using Kestrelway::Utils::ToastMessage;
+    GameObject* root = GameObject::Create(ToastMessage::TEMPLATE_PATH);
+    GameObject* canvas =
+        UiKit::AddScreenCanvas(root, "Canvas", OverlayArt::kToastSortingOrder)->gameObject();
+    GameObject* toast = UiKit::Node(canvas, "Toast", kToastAnchor, kToastPanel);
+    UiKit::AddSoftShadow(UiKit::Node(toast, "PanelShadow", kCentre, kToastPanel), kToastRadius,
+                         10.0f);
+    UiKit::AddPanel(UiKit::Fill(toast, "Panel"), kOverlayPanel, kToastRadius);
+    UiKit::TextStyle style = UiKit::Plain(kToastFont, C::White);
+    style.alignment = TextAnchor::MiddleLeft;
+    Text* message = UiKit::AddLabel(toast, "Message", {0.0f, 0.5f}, kToastText,
+                                    {kToastInset + kToastText.x * 0.5f, 0.0f}, "", style);
+    const UiKit::ButtonParts ok = UiKit::AddButton(toast, "OkButton", {1.0f, 0.5f}, kToastButton,
+                                                   {-kToastInset - kToastButton.x * 0.5f, 6.0f},
+                                                   UiKit::GreenButton(), "OK", 56);
+
+    auto* component = root->AddComponent<ToastMessage>();
+    component->text = message;
+    component->okButton = ok.button;
+    component->panel = toast->GetComponent<RectTransform>();
+    component->charactersPerLine = kToastLine;
+    component->maxLines = kToastLines;
+    component->stackStep = kToastPanel.y + kToastGap;
+    return root;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The error dialog: a tall panel with a block of the error's text, cut where the panel ends, and
+// Close.
+
+constexpr Vector2 kDialogPanel{960.0f, 1280.0f};
+constexpr Vector2 kDialogText{860.0f, 880.0f};
+constexpr int kDialogFont = 38;
+constexpr int kDialogLine = 42;
+constexpr int kDialogLines = 22;
+
+GameObject* BuildErrorDialog() {
+    using Kestrelway::Utils::ErrorDialog;
+    GameObject* root = GameObject::Create(ErrorDialog::TEMPLATE_PATH);
+    GameObject* canvas = DimmedCanvas(root, "Canvas", OverlayArt::kErrorDialogSortingOrder);
+    GameObject* panel = Panel(canvas, kDialogPanel);
+    UiKit::AddLabel(panel, "Title", {0.5f, 1.0f}, {860.0f, 130.0f}, {0.0f, -100.0f}, "ERROR",
+                    UiKit::Title(88));
+    GameObject* box =
+        UiKit::Node(panel, "TextBox", kCentre, kDialogText + Vector2(40.0f), {0.0f, 20.0f});
+    UiKit::AddPanel(box, C::Ink.WithAlpha(0.6f), 28.0f);
+    UiKit::TextStyle style = UiKit::Plain(kDialogFont, C::White);
+    style.alignment = TextAnchor::UpperLeft;
+    Text* text = UiKit::AddLabel(box, "ErrorText", kCentre, kDialogText, Vector2(0.0f), "", style);
+    const UiKit::ButtonParts close =
+        UiKit::AddButton(panel, "CloseButton", {0.5f, 0.0f}, {420.0f, 150.0f}, {0.0f, 130.0f},
+                         UiKit::BlueButton(), "CLOSE", 64);
+
+    auto* dialog = root->AddComponent<ErrorDialog>();
+    dialog->errorText = text;
+    dialog->closeButton = close.button;
+    dialog->charactersPerLine = kDialogLine;
+    dialog->maxLines = kDialogLines;
+    return root;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The advert's loading overlay: a spinning ring of dots, bright at its head, and "Loading...".
 
 constexpr Vector2 kAdsPanel{560.0f, 520.0f};
@@ -134,6 +215,8 @@ void RegisterOverlayTemplates() {
                                 &BuildLoadingScreen);
     Resources::RegisterTemplate(Kestrelway::AdsMediation::Example::MessagePopup::TEMPLATE_PATH,
                                 &BuildMessagePopup);
+    Resources::RegisterTemplate(Kestrelway::Utils::ToastMessage::TEMPLATE_PATH, &BuildToast);
+    Resources::RegisterTemplate(Kestrelway::Utils::ErrorDialog::TEMPLATE_PATH, &BuildErrorDialog);
 }
 
 GameObject* BuildAdsLoadingOverlay(GameObject* parent) {

@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "utils/CanvasSafeAreaResizer.h"
 
 using namespace UiKit;
 
@@ -33,7 +34,8 @@ namespace {
 // Layout, in canvas units of the 1080 x 1920 reference. The top row and the title hang from the
 // top edge, the upgrades and hints stand on the bottom edge, the wheel on the right edge's
 // middle: the extra height of a tall phone opens up between them, the extra width of a tablet
-// at the sides.
+// at the sides. The edges are those of the safe area (a notch, rounded corners and system bars
+// left out); only the backdrops cover the whole screen.
 constexpr float kTopRowY = -110.0f;
 constexpr float kCornerButton = 150.0f;
 constexpr Vector2 kSettingAt{120.0f, kTopRowY};
@@ -56,6 +58,10 @@ constexpr float kWheelButton = 220.0f;
 constexpr Vector2 kWheelAt{-150.0f, 300.0f};
 constexpr float kRunBarY = -270.0f;
 constexpr Vector2 kRunBarSize{640.0f, 60.0f};
+
+// How far the pointer's dimming reaches past the safe area it is laid out in, so that it covers
+// the notch and the bars too.
+constexpr float kDimmingBleed = 1000.0f;
 
 const Color kDimDot{0.22f, 0.20f, 0.36f, 1.0f};
 const Color kIconDim{0.85f, 0.86f, 0.90f, 1.0f};
@@ -341,12 +347,19 @@ void BuildPlaySceneUi(Canvas& canvas, const PlayerData& playerData) {
     overlay->SetActive(false);  // wired before it wakes
     auto* controller = overlay->AddComponent<PlaySceneUIController>();
 
-    GameObject* menu = Fill(overlay, "MainMenu");
-    auto* state = menu->AddComponent<MainMenuUIState>();
-    GameObject* background = Fill(menu, "BackGround");
+    // The menu's shading over the whole screen; the menu and the run's interface inside the safe
+    // area.
+    GameObject* background = Fill(overlay, "BackGround");
     EdgeShade(background, "Top", true, 620.0f);
     EdgeShade(background, "Bottom", false, 760.0f);
-    GameObject* dimming = Fill(menu, "InstructionBG");
+    GameObject* safeArea = Fill(overlay, "SafeArea");
+    auto* resizer = canvas.gameObject()->AddComponent<Kestrelway::Utils::CanvasSafeAreaResizer>();
+    resizer->safeAreaTransform = safeArea->GetComponent<RectTransform>();
+
+    GameObject* menu = Fill(safeArea, "MainMenu");
+    auto* state = menu->AddComponent<MainMenuUIState>();
+    GameObject* dimming =
+        Fill(menu, "InstructionBG", Vector2(-kDimmingBleed), Vector2(-kDimmingBleed));
     AddImage(dimming, "", Colors::Shade);
     dimming->SetActive(false);
 
@@ -376,6 +389,6 @@ void BuildPlaySceneUi(Canvas& canvas, const PlayerData& playerData) {
     state->_upgradeInstruction = BuildUpgradePointer(menu, -kUpgradeX);
 
     controller->_mainMenuState = state;
-    controller->_gamePlayState = BuildRunBar(overlay);
+    controller->_gamePlayState = BuildRunBar(safeArea);
     overlay->SetActive(true);
 }

@@ -1,6 +1,5 @@
 #include "game/session/ResultScreensArt.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,16 @@
 #include "game/session/WinSceneController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shell/LoadingController.h"
+#include "shell/ScenesManager/SceneAnimation.h"
+#include "shell/SimpleAnimation/SimpleAnimFade.h"
+#include "shell/SimpleAnimation/SimpleAnimObject.h"
+#include "utils/CanvasSafeAreaResizer.h"
 
 namespace {
 
@@ -53,10 +55,6 @@ const Color kDialDark = Color::FromBytes(46, 34, 72);
 const Color kX2 = Color::FromBytes(255, 140, 40);
 const Color kX5 = Color::FromBytes(70, 205, 100);
 const Color kX3 = Color::FromBytes(60, 160, 255);
-
-Transform* T(GameObject* go) {
-    return go->transform();
-}
 
 RectTransform* Rect(GameObject* go) {
     return go->GetComponent<RectTransform>();
@@ -124,9 +122,11 @@ void Glow(GameObject* parent, float size, Color tint) {
     UiKit::AddIcon(parent, "Glow", Icon::Glow, size, kCentre, Vector2(0.0f), tint);
 }
 
-// The root of a scene with its controller and its canvas.
+// The root of a scene with its controller and its canvas. With `safeAreaOut`, a panel over the
+// canvas kept inside the screen's safe area, for what must not sit under a notch or a bar.
 template <class ControllerType>
-ControllerType* SceneRoot(const char* name, int sortingOrder, GameObject** canvasOut) {
+ControllerType* SceneRoot(const char* name, int sortingOrder, GameObject** canvasOut,
+                          GameObject** safeAreaOut = nullptr) {
     GameObject* root = GameObject::Create(name);
     auto* controller = root->AddComponent<ControllerType>();
     Canvas* canvas = UiKit::AddScreenCanvas(root, "Canvas", sortingOrder);
@@ -137,7 +137,30 @@ ControllerType* SceneRoot(const char* name, int sortingOrder, GameObject** canva
                                  Color(0.05f, 0.04f, 0.12f, 0.45f));
     dim->SetRaycastTarget(true);
     *canvasOut = canvas->gameObject();
+    if (safeAreaOut != nullptr) {
+        *safeAreaOut = UiKit::Fill(canvas->gameObject(), "SafeArea");
+        auto* resizer =
+            canvas->gameObject()->AddComponent<Kestrelway::Utils::CanvasSafeAreaResizer>();
+        resizer->safeAreaTransform = Rect(*safeAreaOut);
+    }
     return controller;
+}
+
+// A result screen fades in when it is added and out when it is closed: a fade of the canvas's
+// opacity group, driven by the controller's scene animation. It runs on real time, as the scene
+// stack's own fades do: the stack keeps input off until the screen reports itself shown.
+constexpr float kScreenFadeSeconds = 0.25f;
+
+void FadeInAndOut(Kestrelway::ScenesManager::Controller* controller, GameObject* canvas) {
+    namespace Anim = Kestrelway::SimpleAnimation;
+    canvas->AddComponent<CanvasGroup>();
+    auto* fade = canvas->AddComponent<Anim::SimpleAnimFade>();
+    fade->timeDuration = kScreenFadeSeconds;
+    fade->triggerAnim = Anim::TimeTriggerAnim::NotSet;
+    fade->ignoreTimeScale = true;
+    auto* animation = canvas->AddComponent<Kestrelway::ScenesManager::SceneAnimation>();
+    animation->animObject = canvas->AddComponent<Anim::SimpleAnimObject>();
+    controller->sceneAnimation = animation;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -180,11 +203,13 @@ Button* CaptionButton(GameObject* parent, const std::string& name, Vector2 offse
 
 WinSceneController* BuildWin() {
     GameObject* canvas = nullptr;
-    auto* win = SceneRoot<WinSceneController>("WinSceneController",
-                                              ResultScreensArt::kResultSortingOrder, &canvas);
+    GameObject* safe = nullptr;
+    auto* win = SceneRoot<WinSceneController>(
+        "WinSceneController", ResultScreensArt::kResultSortingOrder, &canvas, &safe);
+    FadeInAndOut(win, canvas);
 
     // Titles.
-    GameObject* title = UiKit::Node(canvas, "Title", kCentre, {1000.0f, 420.0f}, {0.0f, kTitleY});
+    GameObject* title = UiKit::Node(safe, "Title", kCentre, {1000.0f, 420.0f}, {0.0f, kTitleY});
     GameObject* normalTitle = UiKit::Node(title, "NormalWinTitle", kCentre, {1000.0f, 420.0f});
     Stars(normalTitle, C::Gold);
     Ribbon(normalTitle, "Ribbon", "LEVEL COMPLETE", C::Green, C::GreenBase, 96);
@@ -193,8 +218,7 @@ WinSceneController* BuildWin() {
     Ribbon(bossTitle, "Ribbon", "VICTORY!", C::Purple, C::PurpleBase, 124);
 
     // Rewards.
-    GameObject* reward =
-        UiKit::Node(canvas, "Reward", kCentre, {1000.0f, 900.0f}, {0.0f, kRewardY});
+    GameObject* reward = UiKit::Node(safe, "Reward", kCentre, {1000.0f, 900.0f}, {0.0f, kRewardY});
     GameObject* normalReward = UiKit::Node(reward, "NormalReward", kCentre, {1000.0f, 900.0f});
     Glow(normalReward, 1000.0f, C::Gold.WithAlpha(0.55f));
     GameObject* card = Card(normalReward, "Card", {760.0f, 400.0f}, "YOUR REWARD");
@@ -210,7 +234,7 @@ WinSceneController* BuildWin() {
 
     // Buttons.
     GameObject* buttons =
-        UiKit::Node(canvas, "Buttons", kCentre, {1000.0f, 500.0f}, {0.0f, kButtonsY});
+        UiKit::Node(safe, "Buttons", kCentre, {1000.0f, 500.0f}, {0.0f, kButtonsY});
     GameObject* normalButtons =
         UiKit::Node(buttons, "NormalWinButtons", kCentre, {1000.0f, 500.0f});
     UiKit::ButtonParts next =
@@ -235,11 +259,12 @@ WinSceneController* BuildWin() {
     Button* takePlain =
         CaptionButton(bossButtons, "LoseRewardButton", {0.0f, -170.0f}, "No thanks", &noThanks);
 
-    // Effects over everything, and the corner where the coin counter sits.
+    // Effects over everything, and the corner where the coin counter sits (in the safe area, as
+    // the play scene's counter does).
     GameObject* confettiObject = UiKit::Fill(canvas, "Confetti");
     auto* confetti = confettiObject->AddComponent<UiConfetti>();
     GameObject* target =
-        UiKit::Node(canvas, "CoinTarget", {1.0f, 1.0f}, Vector2(80.0f), {-150.0f, -110.0f});
+        UiKit::Node(safe, "CoinTarget", {1.0f, 1.0f}, Vector2(80.0f), {-150.0f, -110.0f});
     GameObject* burstObject = UiKit::Node(canvas, "CoinCollectedEffect", kCentre, Vector2(10.0f));
     auto* burst = burstObject->AddComponent<UiCoinBurst>();
     burst->_target = Rect(target);
@@ -272,17 +297,18 @@ WinSceneController* BuildWin() {
 
 LoseSceneController* BuildLose() {
     GameObject* canvas = nullptr;
-    auto* lose = SceneRoot<LoseSceneController>("LoseSceneController",
-                                                ResultScreensArt::kResultSortingOrder, &canvas);
+    GameObject* safe = nullptr;
+    auto* lose = SceneRoot<LoseSceneController>(
+        "LoseSceneController", ResultScreensArt::kResultSortingOrder, &canvas, &safe);
+    FadeInAndOut(lose, canvas);
 
-    GameObject* title = UiKit::Node(canvas, "Title", kCentre, {1000.0f, 420.0f}, {0.0f, kTitleY});
+    GameObject* title = UiKit::Node(safe, "Title", kCentre, {1000.0f, 420.0f}, {0.0f, kTitleY});
     GameObject* normalTitle = UiKit::Node(title, "NormalLoseTitle", kCentre, {1000.0f, 420.0f});
     Ribbon(normalTitle, "Ribbon", "LEVEL FAILED", C::Red, Color::FromBytes(150, 40, 40), 112);
     GameObject* bossTitle = UiKit::Node(title, "BossLoseTitle", kCentre, {1000.0f, 420.0f});
     Ribbon(bossTitle, "Ribbon", "BOSS WON", C::Purple, C::PurpleBase, 120);
 
-    GameObject* reward =
-        UiKit::Node(canvas, "Reward", kCentre, {1000.0f, 700.0f}, {0.0f, kRewardY});
+    GameObject* reward = UiKit::Node(safe, "Reward", kCentre, {1000.0f, 700.0f}, {0.0f, kRewardY});
     GameObject* normalReward = UiKit::Node(reward, "NormalLoseReward", kCentre, {1000.0f, 700.0f});
     GameObject* normalCard = Card(normalReward, "Card", {760.0f, 420.0f}, "SO CLOSE!");
     // A stickman fallen on his back.
@@ -298,7 +324,7 @@ LoseSceneController* BuildLose() {
     Text* amount = CoinAmount(bossCard, {0.0f, -30.0f}, 150.0f, UiKit::Plain(150, C::Ink), 300.0f);
 
     GameObject* buttons =
-        UiKit::Node(canvas, "Buttons", kCentre, {1000.0f, 400.0f}, {0.0f, kButtonsY});
+        UiKit::Node(safe, "Buttons", kCentre, {1000.0f, 400.0f}, {0.0f, kButtonsY});
     UiKit::ButtonParts again =
         UiKit::AddButton(buttons, "TryAgainButton", kCentre, {760.0f, 200.0f}, Vector2(0.0f),
                          UiKit::OrangeButton(), "TRY AGAIN", 80);
@@ -317,60 +343,6 @@ LoseSceneController* BuildLose() {
     return lose;
 }
 
-// ---------------------------------------------------------------------------------------------
-// The loading scene.
-
-// Dots that swell one after the other while the play scene loads, on real time.
-constexpr int kDots = 3;
-constexpr float kDotSize = 54.0f;
-constexpr float kDotGap = 90.0f;
-constexpr float kDotBeat = 0.35f;
-
-LoadingController* BuildLoading() {
-    GameObject* canvas = nullptr;
-    auto* loading = SceneRoot<LoadingController>("LoadingController", 0, &canvas);
-
-    UiKit::AddImage(UiKit::Fill(canvas, "Background"), "", Color::FromBytes(48, 122, 240));
-    // Big soft blobs of colour behind the title.
-    const struct {
-        Vector2 anchor;
-        float size;
-        Color color;
-    } blobs[] = {{{0.0f, 1.0f}, 1100.0f, Color::FromBytes(120, 80, 235)},
-                 {{1.0f, 0.0f}, 1200.0f, Color::FromBytes(30, 200, 210)},
-                 {{1.0f, 1.0f}, 700.0f, Color::FromBytes(255, 170, 40)},
-                 {{0.0f, 0.0f}, 800.0f, Color::FromBytes(90, 210, 90)}};
-    int i = 0;
-    for (const auto& b : blobs)
-        UiKit::AddImage(
-            UiKit::Node(canvas, "Blob" + std::to_string(i++), b.anchor, Vector2(b.size)),
-            "UI/Circle", b.color);
-    // A little crowd.
-    for (int s = 0; s < 7; ++s) {
-        const float x = (static_cast<float>(s) - 3.0f) * 120.0f;
-        const float size = s == 3 ? 170.0f : 130.0f - std::abs(static_cast<float>(s) - 3.0f) * 8.0f;
-        UiKit::AddIcon(canvas, "Stickman" + std::to_string(s), Icon::Unit, size, kCentre,
-                       {x, 380.0f}, C::White);
-    }
-    UiKit::AddLabel(canvas, "Title", kCentre, {1040.0f, 240.0f}, {0.0f, 130.0f}, "STICKFOLK",
-                    UiKit::Title(180));
-    UiKit::AddLabel(canvas, "Caption", kCentre, {800.0f, 90.0f}, {0.0f, -250.0f}, "LOADING",
-                    UiKit::Body(60));
-    for (int d = 0; d < kDots; ++d) {
-        const float x = (static_cast<float>(d) - 0.5f * static_cast<float>(kDots - 1)) * kDotGap;
-        GameObject* dot = UiKit::Node(canvas, "Dot" + std::to_string(d), kCentre, Vector2(kDotSize),
-                                      {x, -360.0f});
-        UiKit::AddImage(dot, "UI/Circle", C::White);
-        T(dot)->SetLocalScale(Vector3(0.6f));
-        DOScale(T(dot), 1.15f, kDotBeat)
-            .SetEase(Ease::InOutSine)
-            .SetLoops(-1, LoopType::Yoyo)
-            .SetDelay(static_cast<float>(d) * kDotBeat * 0.66f)
-            .SetUpdate(true);
-    }
-    return loading;
-}
-
 }  // namespace
 
 namespace ResultScreensArt {
@@ -381,8 +353,4 @@ WinSceneController* BuildWinScene() {
 LoseSceneController* BuildLoseScene() {
     return BuildLose();
 }
-LoadingController* BuildLoadingScene() {
-    return BuildLoading();
-}
-
 }  // namespace ResultScreensArt

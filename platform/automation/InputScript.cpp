@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Json.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/Time.h"
@@ -30,10 +31,15 @@ struct TypeName {
     InputScript::Entry::Type type;
 };
 constexpr TypeName kTypes[] = {
-    {"down", InputScript::Entry::Type::Down},    {"move", InputScript::Entry::Type::Move},
-    {"up", InputScript::Entry::Type::Up},        {"key_down", InputScript::Entry::Type::KeyDown},
-    {"key_up", InputScript::Entry::Type::KeyUp}, {"key", InputScript::Entry::Type::Key},
-    {"text", InputScript::Entry::Type::Text},    {"click", InputScript::Entry::Type::Click},
+    {"down", InputScript::Entry::Type::Down},
+    {"move", InputScript::Entry::Type::Move},
+    {"up", InputScript::Entry::Type::Up},
+    {"key_down", InputScript::Entry::Type::KeyDown},
+    {"key_up", InputScript::Entry::Type::KeyUp},
+    {"key", InputScript::Entry::Type::Key},
+    {"text", InputScript::Entry::Type::Text},
+    {"click", InputScript::Entry::Type::Click},
+    {"wait_scene", InputScript::Entry::Type::WaitScene},
 };
 
 std::string Quote(std::string_view s) {
@@ -45,8 +51,9 @@ std::string ReadEntry(const nlohmann::json& item, InputScript::Entry& entry) {
     using Type = InputScript::Entry::Type;
     if (!item.is_object()) return "is not an object";
     for (const auto& [member, value] : item.items()) {
-        static constexpr std::string_view kKnown[] = {
-            "time", "type", "finger", "x", "y", "fx", "fy", "key", "text", "path", "comment"};
+        static constexpr std::string_view kKnown[] = {"time", "type", "finger", "x",
+                                                      "y",    "fx",   "fy",     "key",
+                                                      "text", "path", "scene",  "comment"};
         bool known = false;
         for (std::string_view k : kKnown)
             known = known || member == k;
@@ -71,7 +78,7 @@ std::string ReadEntry(const nlohmann::json& item, InputScript::Entry& entry) {
     }
     if (!found)
         return "has the unknown type " + Quote(typeName) +
-               " (down, move, up, key_down, key_up, key, text, click)";
+               " (down, move, up, key_down, key_up, key, text, click, wait_scene)";
 
     const bool pointer =
         entry.type == Type::Down || entry.type == Type::Move || entry.type == Type::Up;
@@ -138,6 +145,16 @@ std::string ReadEntry(const nlohmann::json& item, InputScript::Entry& entry) {
     } else if (item.contains("path")) {
         return "has a \"path\" but is no click";
     }
+
+    if (entry.type == Type::WaitScene) {
+        const auto scene = item.find("scene");
+        if (scene == item.end() || !scene->is_string() ||
+            scene->get_ref<const std::string&>().empty())
+            return "needs a non-empty string \"scene\"";
+        entry.text = scene->get<std::string>();
+    } else if (item.contains("scene")) {
+        return "has a \"scene\" but is no wait_scene";
+    }
     return {};
 }
 
@@ -152,6 +169,7 @@ public:
         entries_ = std::move(entries);
         source_ = std::move(source);
         next_ = 0;
+        base_ = 0.0;
         feed_ = Input::AddFeed([] {
             if (ScriptPlayer* p = BootService<ScriptPlayer>::Current()) p->Feed();
         });
@@ -169,8 +187,15 @@ public:
 private:
     void Feed() {
         const double now = Time::realtimeSinceStartupAsDouble();
-        while (next_ < entries_.size() && entries_[next_].time <= now + kWaitTolerance) {
-            PlayEntry(entries_[next_], next_);
+        while (next_ < entries_.size() && base_ + entries_[next_].time <= now + kWaitTolerance) {
+            const InputScript::Entry& e = entries_[next_];
+            if (e.type == InputScript::Entry::Type::WaitScene) {
+                // Held until the scene is the active one; what follows counts from this frame.
+                if (SceneManager::GetActiveScene().name() != e.text) break;
+                base_ = now;
+            } else {
+                PlayEntry(e, next_);
+            }
             ++next_;
         }
         if (next_ >= entries_.size()) {
@@ -213,6 +238,8 @@ private:
             case Type::Text:
                 Input::InjectText(e.text);
                 break;
+            case Type::WaitScene:
+                break;
             case Type::Click: {
                 const GameObject* target = GameObject::Find(e.text);
                 const RectTransform* rt =
@@ -236,6 +263,9 @@ private:
     std::vector<InputScript::Entry> entries_;
     std::string source_;
     size_t next_ = 0;
+    // The real time the entries' times count from: start-up, or the opening of the scene the
+    // last wait_scene waited for.
+    double base_ = 0.0;
     int feed_ = 0;
 };
 
@@ -261,7 +291,9 @@ bool InputScript::Parse(std::string_view text, const std::string& source,
     for (size_t i = 0; i < document.size(); ++i) {
         Entry entry;
         std::string problem = ReadEntry(document[i], entry);
-        if (problem.empty() && !read.empty() && entry.time < read.back().time)
+        // Times after a wait_scene count from the scene's opening, so they start again.
+        if (problem.empty() && !read.empty() && read.back().type != Entry::Type::WaitScene &&
+            entry.time < read.back().time)
             problem = "has a time before the entry above it";
         if (!problem.empty()) {
             Debug::LogError(where + "entry [" + std::to_string(i) + "] " + problem +

@@ -13,9 +13,10 @@
 //     {"time": 2.0, "type": "click", "path": "Canvas/PlayButton"}
 //   ]
 //
-//   time     seconds of real time since the engine booted (Time::realtimeSinceStartup); never
-//            less than the entry before. An entry plays in the first frame whose real time has
-//            reached it, and is seen by the game in that same frame.
+//   time     seconds of real time since the engine booted (Time::realtimeSinceStartup), or since
+//            the scene of the last wait_scene above opened; never less than the entry before
+//            (after a wait_scene they start again). An entry plays in the first frame whose real
+//            time has reached it, and is seen by the game in that same frame.
 //   type     down, move, up         a finger: "finger" (pointer id, default 0, the mouse) at
 //                                   "x"/"y" in screen pixels from the bottom left, or "fx"/"fy"
 //                                   as fractions of the screen's width/height (each axis either
@@ -30,6 +31,10 @@
 //                                   through the event system, so whatever covers it gets the tap.
 //                                   A path that finds no active interface object logs an error
 //                                   when the entry plays; the rest plays on.
+//            wait_scene             "scene": a scene's name. The entries after it wait until that
+//                                   scene is the active one, and their times count from the
+//                                   frame it was first seen active ("play 0.5 s after the play
+//                                   scene opened", whatever the start-up took).
 //   comment  any value; ignored.
 // Any other member is an error, so that a misspelt one is not silently ignored.
 //
@@ -49,7 +54,7 @@
 class InputScript {
 public:
     struct Entry {
-        enum class Type { Down, Move, Up, KeyDown, KeyUp, Key, Text, Click };
+        enum class Type { Down, Move, Up, KeyDown, KeyUp, Key, Text, Click, WaitScene };
         double time = 0.0;
         Type type = Type::Down;
         int finger = 0;

@@ -25,8 +25,11 @@ constexpr bool kDevelopmentDefault = false;
 struct AppState {
     std::string dataPath;  // empty: not yet resolved
     bool dataPathReady = false;
+    // A folder that cannot be made is said once: every save and every log file asks again.
+    bool dataPathFailureSaid = false;
     bool development = kDevelopmentDefault;
     bool focused = true;
+    bool networkOffline = false;
     bool quitRequested = false;
     int exitCode = 0;
     int targetFrameRate = -1;
@@ -79,7 +82,11 @@ const std::string& Application::persistentDataPath() {
         std::error_code ec;
         std::filesystem::create_directories(a.dataPath, ec);
         if (ec) {
-            Debug::LogError("Could not create the data folder " + a.dataPath + ": " + ec.message());
+            if (!a.dataPathFailureSaid) {
+                a.dataPathFailureSaid = true;
+                Debug::LogError("Could not create the data folder " + a.dataPath + ": " +
+                                ec.message());
+            }
         } else {
             a.dataPathReady = true;
         }
@@ -90,6 +97,7 @@ const std::string& Application::persistentDataPath() {
 void Application::SetPersistentDataPath(std::string path) {
     A().dataPath = std::move(path);
     A().dataPathReady = false;
+    A().dataPathFailureSaid = false;
 }
 
 bool Application::isEditor() {
@@ -106,8 +114,18 @@ bool Application::isFocused() {
 }
 
 NetworkReachability Application::internetReachability() {
-    if (!Engine::isRunning()) return NetworkReachability::NotReachable;
+    if (!Engine::isRunning() || A().networkOffline) return NetworkReachability::NotReachable;
     return Engine::backend().internetReachability();
+}
+
+void Application::SetNetworkOffline(bool offline) {
+    if (A().networkOffline == offline) return;
+    A().networkOffline = offline;
+    Debug::Log(offline ? "Network: offline" : "Network: online");
+}
+
+bool Application::networkOffline() {
+    return A().networkOffline;
 }
 
 void Application::RegisterUrlScheme(std::string scheme) {

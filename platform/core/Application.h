@@ -32,7 +32,13 @@ public:
     static void SetDevelopmentBuild(bool on);
     static bool isFocused();
 
+    // The device's reachability, unless the tester's stand-in says the network is gone.
     static NetworkReachability internetReachability();
+    // The tester's switch of the network (--offline at start, a development key while running):
+    // while it is off, reachability answers NotReachable whatever the device says. Each change
+    // is one log line, "Network: offline" or "Network: online". A boot starts online.
+    static void SetNetworkOffline(bool offline);
+    static bool networkOffline();
 
     // Opens http and https addresses and addresses of registered app schemes; anything else is
     // refused with a warning. The address goes to the backend as one argument, never through a

@@ -13,6 +13,12 @@ struct Rect {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
+// How far notches, rounded corners and system bars reach in from each edge, in pixels.
+struct ScreenInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    friend constexpr bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
 class Screen {
 public:
     static int width() { return width_; }
@@ -27,6 +33,9 @@ public:
     // Set by the backend (and tests). A safe area left empty is the whole screen.
     static void SetSize(int width, int height, float dpi = 400.0f);
     static void SetSafeArea(Rect area) { safeArea_ = area; }
+    // The part of a width x height screen inside `insets` (origin bottom-left). Insets that meet
+    // or cross leave a line of one pixel where they meet, never an area of negative size.
+    static Rect InsetArea(int width, int height, const ScreenInsets& insets);
 
 private:
     static inline int width_ = 1080;

@@ -12,11 +12,12 @@
 // answers that come in a sequence or repeat (an ad shown for its length, a banner that refreshes)
 // on one thread, in order.
 //
-// Two clocks. `Real` is the wall clock: the services that answer before the first frame (analytics,
-// remote configuration) use it. `App` is the app's own unscaled clock (Time::realtimeSinceStartup:
-// the wall clock in a window, the sum of the stepped frames headless), read at the start of every
-// frame: the ad SDK uses it, so that a headless run meets an ad's load, length and close on the
-// same frames every time. Each frame waits (a little, bounded) for the threads whose time has come
+// Two clocks. `App`, which every stand-in answers on, is the app's own unscaled clock
+// (Time::realtimeSinceStartup: the wall clock in a window, the sum of the stepped frames headless),
+// read at the start of every frame, so that a headless run meets every answer (the analytics SDK's
+// readiness, a fetch, an ad's load, length and close) on the same frames every time; an answer due
+// at once comes without waiting for a frame. `Real` is the wall clock, for answers that must come
+// while no frames run. Each frame waits (a little, bounded) for the threads whose time has come
 // to reach their next wait or their end before the frame goes on, so what they post is always
 // drained on the next frame.
 #include <functional>
@@ -26,6 +27,6 @@ public:
     enum class Clock { Real, App };
     using Wait = std::function<bool(double seconds)>;
 
-    static void After(double seconds, std::function<void()> work, Clock clock = Clock::Real);
-    static void Run(std::function<void(const Wait& wait)> body, Clock clock = Clock::Real);
+    static void After(double seconds, std::function<void()> work, Clock clock = Clock::App);
+    static void Run(std::function<void(const Wait& wait)> body, Clock clock = Clock::App);
 };

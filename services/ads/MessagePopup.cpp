@@ -8,36 +8,10 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "utils/CommonFunctions.h"
 #include "utils/SceneRefs.h"
 
 namespace Kestrelway::AdsMediation::Example {
-
-namespace {
-
-std::string BreakIntoLines(const std::string& msg, size_t width) {
-    if (width == 0) return msg;
-    std::string out;
-    size_t lineLength = 0;
-    size_t start = 0;
-    while (start < msg.size()) {
-        size_t end = msg.find(' ', start);
-        if (end == std::string::npos) end = msg.size();
-        const size_t word = end - start;
-        if (lineLength > 0 && lineLength + 1 + word > width) {
-            out += '\n';
-            lineLength = 0;
-        } else if (lineLength > 0) {
-            out += ' ';
-            ++lineLength;
-        }
-        out.append(msg, start, word);
-        lineLength += word;
-        start = end + 1;
-    }
-    return out;
-}
-
-}  // namespace
 
 void MessagePopup::ShowMessage(const std::string& msg) {
     GameObject* original = Resources::Load(TEMPLATE_PATH);
@@ -58,7 +32,8 @@ void MessagePopup::Awake() {
 }
 
 void MessagePopup::Setup(const std::string& msg) {
-    text->SetText(BreakIntoLines(msg, static_cast<size_t>(std::max(charactersPerLine, 0))));
+    text->SetText(Kestrelway::Utils::CommonFunctions::BreakIntoLines(
+        msg, static_cast<size_t>(std::max(charactersPerLine, 0))));
 }
 
 void MessagePopup::OnOkButtonClick() {

@@ -1,22 +1,20 @@
 #include "shell/ScenesManager/SceneAnimation.h"
 
+#include "shell/SimpleAnimation/SimpleAnimObject.h"
+
 namespace Kestrelway::ScenesManager {
 
-IShowHideAnimation* SceneAnimation::Animation() const {
-    return dynamic_cast<IShowHideAnimation*>(animObject.Get());
-}
-
 void SceneAnimation::Show(std::function<void()> onEndShow) {
-    if (IShowHideAnimation* animation = Animation()) {
-        animation->PlayShow(std::move(onEndShow));
+    if (SimpleAnimation::SimpleAnimObject* animation = animObject.Get()) {
+        animation->Show(std::move(onEndShow), false);
     } else if (onEndShow) {
         onEndShow();
     }
 }
 
 void SceneAnimation::Hide(std::function<void()> onEndHide) {
-    if (IShowHideAnimation* animation = Animation()) {
-        animation->PlayHide(std::move(onEndHide));
+    if (SimpleAnimation::SimpleAnimObject* animation = animObject.Get()) {
+        animation->Hide(std::move(onEndHide), false);
     } else if (onEndHide) {
         onEndHide();
     }

@@ -1,30 +1,24 @@
 #pragma once
 // A scene's show/hide animation: it plays the animation object's show or hide animation and calls
-// back at its end. Without an animation object it calls back at once.
+// back at its end (once for each of the object's components that calls back; see
+// SimpleAnimObject). Without an animation object it calls back at once.
 #include <functional>
 
 #include "platform/core/Component.h"
 
-namespace Kestrelway::ScenesManager {
+namespace Kestrelway::SimpleAnimation {
+class SimpleAnimObject;
+}
 
-// What an animation object offers: the show and hide animations of the animation package.
-class IShowHideAnimation {
-public:
-    virtual ~IShowHideAnimation() = default;
-    virtual void PlayShow(std::function<void()> onEnd) = 0;
-    virtual void PlayHide(std::function<void()> onEnd) = 0;
-};
+namespace Kestrelway::ScenesManager {
 
 class SceneAnimation : public ::Component {
 public:
-    // A component implementing IShowHideAnimation (set in the scene).
-    Ref<::Component> animObject;
+    // The element whose animations show and hide the scene (set in the scene).
+    Ref<Kestrelway::SimpleAnimation::SimpleAnimObject> animObject;
 
     void Show(std::function<void()> onEndShow);
     void Hide(std::function<void()> onEndHide);
-
-private:
-    IShowHideAnimation* Animation() const;
 };
 
 }  // namespace Kestrelway::ScenesManager

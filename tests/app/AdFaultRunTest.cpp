@@ -34,10 +34,11 @@ int Count(const std::vector<nlohmann::json>& events, const std::string& name) {
         events.begin(), events.end(), [&](const nlohmann::json& e) { return e["event"] == name; }));
 }
 
+// When the stage was won, timed as the input of GameRun::Play is.
 double WinTime(const std::vector<nlohmann::json>& trace) {
     for (const nlohmann::json& frame : trace)
         if (frame.contains("session") && frame["session"]["IsWin"] == true)
-            return frame["time"].get<double>();
+            return frame["time"].get<double>() - GameRun::PlaySceneOpened(trace);
     return -1.0;
 }
 

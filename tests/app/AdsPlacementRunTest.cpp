@@ -43,7 +43,9 @@ TEST(AdsPlacementRunTest, ASwitchedOffBannerGoesNoFurther) {
     const Played plain = play("plain", R"("level_before_inter_sec": 0)");
     const Played off =
         play("off", R"("level_before_inter_sec": 0, "ads_placement_config_2": {"placements": [
-                         {"placementID": 100, "show": false, "priority": [5], "timeBetweenShow": 0}]})");
+                         {"placementID": 100, "show": false, "priority": [5], "timeBetweenShow": 0},
+                         {"placementID": 200, "show": true, "priority": [5], "timeBetweenShow": 0},
+                         {"placementID": 401, "show": true, "priority": [5], "timeBetweenShow": 0}]})");
 
     EXPECT_EQ(Count(plain.output, "RemoteConfigAdsPlacement: ads_placement_config is null"), 1)
         << plain.output;

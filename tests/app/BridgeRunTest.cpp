@@ -49,7 +49,7 @@ TEST_P(BridgeRunTest, TheCrowdCrossesTheBridgeWhole) {
         }
         frames.push_back(f);
     }
-    ASSERT_EQ(frames.size(), 600u);
+    ASSERT_EQ(frames.size(), 600u + GameRun::kStartUpFrames);
     float farthest = 0.0f;
     int fewest = kCrowd;
     bool crossed = false;

@@ -61,36 +61,57 @@ public:
                R"("})";
     }
 
-    // The first frame on which a button whose path ends in `name` takes a tap: its time and
-    // path; time -1 when none ever does.
+    // The time of the first frame on which the play scene is open: the times of the input
+    // played by Play() count from about then (the frame after). -1 when it never opens.
+    static double PlaySceneOpened(const std::vector<nlohmann::json>& trace) {
+        for (const nlohmann::json& frame : trace) {
+            for (const nlohmann::json& scene : frame.value("scenes", nlohmann::json::array()))
+                if (scene == "GamePlayScene") return frame["time"].get<double>();
+        }
+        return -1.0;
+    }
+
+    // The first frame on which a button whose path ends in `name` takes a tap: its time, counted
+    // as Play()'s input counts it (from the play scene's opening), and its path; time -1 when
+    // none ever does.
     static std::pair<double, std::string> FirstButton(const std::vector<nlohmann::json>& trace,
                                                       const std::string& name) {
+        const double opened = PlaySceneOpened(trace);
         for (const nlohmann::json& frame : trace) {
             if (!frame.contains("buttons")) continue;
             for (const nlohmann::json& path : frame["buttons"]) {
                 const std::string p = path.get<std::string>();
                 if (p.size() >= name.size() &&
                     p.compare(p.size() - name.size(), name.size(), name) == 0)
-                    return {frame["time"].get<double>(), p};
+                    return {frame["time"].get<double>() - opened, p};
             }
         }
         return {-1.0, ""};
     }
 
     // Plays `frames` frames of 1/60 s headless on the stages of `assets` (a folder searched before
-    // the game's own), with `events` (the inside of an input script's array) as the input. A run
-    // still going after `timeLimitSeconds` is stopped.
+    // the game's own), with `events` (the inside of an input script's array) as the input. The
+    // run goes through the start-up first: the events' times count from the play scene's opening
+    // (a wait_scene entry), and `frames` counts from there too (plus what the start-up may take).
+    // A run still going after `timeLimitSeconds` is stopped.
     ProgramRun Play(const std::filesystem::path& assets, int frames, const std::string& events,
                     const std::string& extra = "", int seed = 7, int timeLimitSeconds = 60) const {
-        std::ofstream(dir_ / "input.json") << "[" << events << "]";
+        std::ofstream(dir_ / "input.json")
+            << R"([{"time": 0, "type": "wait_scene", "scene": "GamePlayScene"})"
+            << (events.empty() ? "" : ", ") << events << "]";
         return RunProgram(STICKFOLK_BINARY,
                           "--headless --dt 0.0166667 --seed " + std::to_string(seed) +
-                              " --frames " + std::to_string(frames) + " --assets " +
-                              assets.string() + " --data-dir " + data().string() +
+                              " --frames " + std::to_string(frames + kStartUpFrames) +
+                              " --assets " + assets.string() + " --data-dir " + data().string() +
                               " --input-script " + (dir_ / "input.json").string() + " --trace " +
                               (dir_ / "trace.jsonl").string() + (extra.empty() ? "" : " ") + extra,
                           timeLimitSeconds);
     }
+
+    // Frames the start-up may take before the play scene opens: its services' bounded wait (3 s)
+    // and the hand-over through the loading scene. (A run that meets an app-open ad as well asks
+    // for more frames itself.)
+    static constexpr int kStartUpFrames = 300;
 
     // Every frame of the trace, in order.
     std::vector<nlohmann::json> Trace() const { return Lines(dir_ / "trace.jsonl"); }

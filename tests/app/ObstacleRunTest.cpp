@@ -57,8 +57,9 @@ protected:
     }
 };
 
-// A tap at 1 s starts the run.
-const std::string kStart = GameRun::TapAt(1.0f);
+// A tap about a second after the play scene opened starts the run; the crowd meets the spinner's
+// sweep as it did when the counts below were read off.
+const std::string kStart = GameRun::TapAt(0.983f);
 
 TEST_F(ObstacleRunTest, TheSpinnerCostsMembersAndAHoleOnlyWhenTheCrowdSteersIntoIt) {
     // Left to x = -0.8 before the hole (its edge is at x = -1), back to the right halfway along.

@@ -19,18 +19,12 @@ struct Seen {
     std::string path;
 };
 
-// The first frame on which a button whose path ends in `name` takes a tap.
+// The first frame on which a button whose path ends in `name` takes a tap, timed as the input
+// of GameRun::Play is.
 std::optional<Seen> FirstButton(const std::vector<nlohmann::json>& trace, const std::string& name) {
-    for (const nlohmann::json& frame : trace) {
-        if (!frame.contains("buttons")) continue;
-        for (const nlohmann::json& path : frame["buttons"]) {
-            const std::string p = path.get<std::string>();
-            if (p.size() >= name.size() &&
-                p.compare(p.size() - name.size(), name.size(), name) == 0)
-                return Seen{frame["time"].get<double>(), p};
-        }
-    }
-    return std::nullopt;
+    const auto [time, path] = GameRun::FirstButton(trace, name);
+    if (time < 0.0) return std::nullopt;
+    return Seen{time, path};
 }
 
 // Whether some frame has `scene` on the stack.

@@ -43,7 +43,9 @@ TEST_P(RemoteConfigRunTest, TheRunPlaysByTheValuesItWasServed) {
         GameRun run(std::string("remote-model-") + c.name);
         std::ofstream(run.dir() / "remote.json") << c.remote;
         const ProgramRun played =
-            run.Play(GameRun::Fixture("obstacles"), 30, "",
+            // A fetch that never comes in time holds the start-up for its whole bound, and the
+            // app-open ad (tried when the placements never arrived) on top of it.
+            run.Play(GameRun::Fixture("obstacles"), 480, "",
                      "--dev --remote-config " + (run.dir() / "remote.json").string());
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_NE(played.output.find(c.modelLine), std::string::npos) << played.output;

@@ -135,7 +135,7 @@ TEST_P(StoredDataTest, StartsOnASaneStageKeepsWhatReadsAndSetsAsideOnlyTheRest) 
     const std::string unprivileged = c.byPermissions ? AsPlayer() : "";
 
     const ProgramRun run = RunProgram(
-        STICKFOLK_BINARY, "--headless --frames 20 --dt 0.05 --seed 7 --data-dir " + dir_.string(),
+        STICKFOLK_BINARY, "--headless --frames 120 --dt 0.05 --seed 7 --data-dir " + dir_.string(),
         60, unprivileged);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("LevelMaker: building stage asset " + std::to_string(c.stage) + "\n"),
@@ -195,7 +195,8 @@ const StoredCase kCases[] = {
      Prefs(kStage7 + R"(, "OpenTime": 3)"),
      7,
      std::nullopt,
-     {{"OpenTime", "3"}, {"PlayerInventory.Coin", "12.5"}, {"PlayerProgress.UnlockedLevel", "7"}},
+     // Every run is a launch: the start-up counts it.
+     {{"OpenTime", "4"}, {"PlayerInventory.Coin", "12.5"}, {"PlayerProgress.UnlockedLevel", "7"}},
      8},
     {"LargestStage",
      Prefs(R"("PlayerProgress": )" + Progress(R"("UnlockedLevel":2147483647)")),
@@ -239,7 +240,7 @@ const StoredCase kCases[] = {
      Prefs(kStage7 + R"(, "OpenTime": 3000000000)"),
      7,
      R"("OpenTime": 3000000000)",
-     {{"OpenTime", "<missing>"}, {"PlayerInventory.Coin", "12.5"}},
+     {{"OpenTime", "1"}, {"PlayerInventory.Coin", "12.5"}},
      8},
     {"OpenTimeTrue",
      Prefs(kStage7 + R"(, "OpenTime": true)"),
@@ -276,7 +277,7 @@ const StoredCase kCases[] = {
          R"("PlayerProgress": "{\"UnlockedLevel\":\"7\",\"TimePlayedPerLevel\":3}", "OpenTime": 4)"),
      1,
      R"(\"UnlockedLevel\":\"7\")",
-     {{"PlayerProgress.TimePlayedPerLevel", "3"}, {"OpenTime", "4"}},
+     {{"PlayerProgress.TimePlayedPerLevel", "3"}, {"OpenTime", "5"}},
      2},
     {"DeepValue",
      Prefs(R"("OpenTime": )" + kDeep + ", " + kStage7),

@@ -132,7 +132,7 @@ protected:
 TEST_F(WindowGameTest, MenuScreenshotShowsSkyGroundStickmanAndRoadInTheirPlaces) {
     const fs::path png = dir_ / "menu.png";
     const ProcessResult run =
-        Game("--dt 0.0166667 --screenshot " + png.string() + " --screenshot-frame 30");
+        Game("--dt 0.0166667 --screenshot " + png.string() + " --screenshot-frame 90");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const Image shot = LoadPng(png);
     ASSERT_EQ(shot.width, 720) << run.output;
@@ -188,19 +188,22 @@ TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
         GameCommand("--window 360x640 --frames 360 --trace " + trace.string(), "data") +
         " & pid=$!; "
         "wid=$(xdotool search --sync --name Stickfolk | head -n 1); "
-        // Pressed once the game is running its frames (its trace is growing), however long a
-        // loaded machine takes to get there.
-        "n=0; while [ $n -lt 100 ] && [ $(cat " +
+        // Pressed once the play scene has run a few frames (after the start-up), however long
+        // a loaded machine takes to get there.
+        "n=0; while [ $n -lt 200 ] && [ $(cat " +
         trace.string() +
-        " 2>/dev/null | wc -l) -lt 20 ]; do sleep 0.1; n=$((n+1)); done; sleep 0.5; "
+        " 2>/dev/null | grep -c GamePlayScene) -lt 20 ]; do sleep 0.1; n=$((n+1)); done; "
+        "sleep 0.5; "
         "xdotool mousemove --window $wid 180 450 mousedown 1; sleep 0.3; "
         "for x in 195 210 225 240 255 270; do xdotool mousemove --window $wid $x 450; "
         "sleep 0.1; done; sleep 0.3; xdotool mouseup 1; wait $pid";
     const ProcessResult run = Shell(Xvfb() + "sh -c '" + script + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const auto lines = ReadTrace(trace);
+    // The play scene's frames, after the start-up's.
+    std::vector<nlohmann::json> lines;
+    for (const nlohmann::json& line : ReadTrace(trace))
+        if (line.contains("position")) lines.push_back(line);
     ASSERT_GT(lines.size(), 100u) << run.output;
-    ASSERT_TRUE(lines.front().contains("position")) << lines.front().dump();
     const float startX = lines.front()["position"][0].get<float>();
     const float endX = lines.back()["position"][0].get<float>();
     const float endZ = lines.back()["position"][2].get<float>();
@@ -214,7 +217,7 @@ TEST_F(WindowGameTest, DrawCallsStayTheSameFromTenToTwoThousandStickmen) {
     for (int k = 0; k < 2; ++k) {
         const fs::path trace = dir_ / ("trace" + std::to_string(counts[k]) + ".jsonl");
         const ProcessResult run =
-            Game("--dt 0.0166667 --no-vsync --frames 40 --window 360x640 --stickmen " +
+            Game("--dt 0.0166667 --no-vsync --frames 100 --window 360x640 --stickmen " +
                      std::to_string(counts[k]) + " --trace " + trace.string(),
                  "data" + std::to_string(k));
         ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -237,14 +240,15 @@ TEST_F(WindowGameTest, PreparingAFrameStaysWithinItsBudgetAtOneAndFiveThousandSt
         const fs::path trace = dir_ / ("prepare" + std::to_string(c.stickmen) + ".jsonl");
         // The CPU work does not depend on the window's size; a small one keeps the run short.
         const ProcessResult run =
-            Game("--dt 0.0166667 --no-vsync --frames 40 --window 360x640 --stickmen " +
+            Game("--dt 0.0166667 --no-vsync --frames 100 --window 360x640 --stickmen " +
                      std::to_string(c.stickmen) + " --trace " + trace.string(),
                  "data" + std::to_string(c.stickmen));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto lines = ReadTrace(trace);
-        ASSERT_EQ(lines.size(), 40u);
+        ASSERT_EQ(lines.size(), 100u);
+        // The last 30 frames, well after the start-up has handed over to the play scene.
         std::vector<double> prepare;
-        for (size_t i = 10; i < lines.size(); ++i) {
+        for (size_t i = lines.size() - 30; i < lines.size(); ++i) {
             ASSERT_GE(lines[i]["instances"].get<int>(), c.stickmen);
             prepare.push_back(lines[i]["prepareMs"].get<double>());
         }

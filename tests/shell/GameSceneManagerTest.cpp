@@ -129,3 +129,16 @@ TEST_F(GameSceneManagerTest, ASecondLoadingSceneWhileOneIsLiveLeavesNoInstance) 
 }
 
 }  // namespace
+
+// A loading scene that never brings its controller (its scene failed to build) holds the
+// hand-over for five seconds at most: then the play scene loads without it, and says so.
+TEST_F(GameSceneManagerTest, APlaySceneOpensEvenWhenTheLoadingSceneNeverDoes) {
+    SceneManager::RegisterScene(LoadingController::LOADING_SCENE_NAME, [](Scene) {});
+    h.LoadScene("Main");
+    const float asked = Time::realtimeSinceStartup();
+    GameSceneManager::LoadGamePlayScene();
+    ASSERT_TRUE(RunToPlayScene());
+    EXPECT_NEAR(Time::realtimeSinceStartup() - asked, 5.0f, 0.5f);
+    EXPECT_TRUE(
+        h.Logged("The loading scene did not open in 5 s; loading the play scene without it"));
+}

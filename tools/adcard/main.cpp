@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "app/ServicesBoot.h"
 #include "game/session/GameScenes.h"
 #include "game/session/PlaySceneController.h"
+#include "game/startup/ServiceObjects.h"
 #include "platform/automation/InputScript.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/core/Application.h"
@@ -22,6 +22,7 @@
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/AdsSdkSettings.h"
 #include "platform/ui/EventSystem.h"
+#include "services/ads/AdsManager.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Shows the ad SDK stand-in's test cards in a window."};
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
         SceneManager::LoadScene("Bare");
     } else {
         RegisterGameScenes();
-        ServicesBoot::Start();
+        ServiceObjects::Make();
+        AdsManager::Instance()->Initialize();
         SceneManager::LoadScene(PlaySceneController::GAMEPLAY_SCENE);
     }
 

@@ -98,6 +98,7 @@ const char* SdlBackend::videoDriver() const {
 bool SdlBackend::Open(const Options& options) {
     if (window_ != nullptr) return true;
     audioWanted_ = options.audio;
+    safeAreaInsets_ = options.safeAreaInsets;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -192,11 +193,10 @@ void SdlBackend::UpdateScreenSize() {
     const float scale = windowWidth_ > 0
                             ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_)
                             : 1.0f;
-    if (drawableWidth_ != Screen::width() || drawableHeight_ != Screen::height()) {
+    if (drawableWidth_ != Screen::width() || drawableHeight_ != Screen::height())
         Screen::SetSize(drawableWidth_, drawableHeight_, ddpi * scale);
-        Screen::SetSafeArea(
-            {0.0f, 0.0f, static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
-    }
+    // Also when the size stayed: a boot in between gave the screen a safe area of its own.
+    Screen::SetSafeArea(Screen::InsetArea(drawableWidth_, drawableHeight_, safeAreaInsets_));
 }
 
 Vector2 SdlBackend::ToScreen(float x, float y) const {

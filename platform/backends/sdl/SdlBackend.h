@@ -6,13 +6,15 @@
 // Input: the left mouse button and every touch finger become fingers (the mouse is pointer 0; a
 // touch takes the lowest free pointer id), in screen pixels from the bottom-left; SDL's mouse
 // events made up from touches are ignored so that a touch counts once. Escape and the phone's
-// back key are Escape. The screen size follows the drawable's size in pixels (high-DPI aware).
+// back key are Escape. The screen size follows the drawable's size in pixels (high-DPI aware), the
+// safe area the drawable inside the insets it was opened with.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backends/sdl/GlRenderer.h"
 #include "platform/core/Backend.h"
+#include "platform/core/Screen.h"
 #include "platform/math/MathTypes.h"
 
 class SdlAudioDevice;
@@ -27,6 +29,8 @@ public:
         std::string title = "Stickfolk";
         bool vsync = true;
         bool audio = true;
+        // The safe area is the drawable inside these (a phone's notch and bars, --safe-area).
+        ScreenInsets safeAreaInsets;
     };
 
     SdlBackend();
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<SdlAudioDevice> audio_;
     std::unique_ptr<SdlHaptics> haptics_;
     bool audioWanted_ = true;
+    ScreenInsets safeAreaInsets_;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     bool mouseDown_ = false;

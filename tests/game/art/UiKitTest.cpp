@@ -28,10 +28,11 @@ public:
 [[maybe_unused]] const ::testing::Environment* const kKitSprites =
     ::testing::AddGlobalTestEnvironment(new KitSprites);
 
-constexpr UiKit::Icon kIcons[] = {UiKit::Icon::Coin,     UiKit::Icon::Unit,    UiKit::Icon::Income,
-                                  UiKit::Icon::Settings, UiKit::Icon::Palette, UiKit::Icon::Hand,
-                                  UiKit::Icon::Ad,       UiKit::Icon::Lock,    UiKit::Icon::Star,
-                                  UiKit::Icon::Next,     UiKit::Icon::Replay,  UiKit::Icon::Glow};
+constexpr UiKit::Icon kIcons[] = {
+    UiKit::Icon::Coin,    UiKit::Icon::Unit,  UiKit::Icon::Income,    UiKit::Icon::Settings,
+    UiKit::Icon::Palette, UiKit::Icon::Hand,  UiKit::Icon::Ad,        UiKit::Icon::Lock,
+    UiKit::Icon::Star,    UiKit::Icon::Next,  UiKit::Icon::Replay,    UiKit::Icon::Glow,
+    UiKit::Icon::Music,   UiKit::Icon::Sound, UiKit::Icon::Vibration, UiKit::Icon::Wifi};
 
 TEST(UiKitTest, EveryIconIsItsOwnPaintedShapeWhiteToTakeItsTintButTheCoin) {
     EngineHarness h;

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/Popups/SettingController.h"
 #include "tests/game/session/MenuTestBase.h"
 
 namespace {
@@ -72,7 +73,9 @@ TEST_F(PlaySceneUiStatesTest, TheSettingsButtonAsksForTheSettingsPopup) {
     h.ClearLog();
     m->_settingButton->GetComponent<Button>()->Click();
     h.Step(5);
-    EXPECT_TRUE(h.Logged("Setting")) << "the scene manager was asked for it";
+    GameObject* popup = GameObject::Find("/SettingController");
+    ASSERT_NE(popup, nullptr) << "the scene manager opened it";
+    EXPECT_EQ(popup->scene().name(), SettingController::SETTING_SCENE_NAME);
     EXPECT_EQ(PlaySceneController::Instance()->gameObject()->scene().name(),
               PlaySceneController::GAMEPLAY_SCENE);
 }

@@ -23,14 +23,18 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/TrackingManager.h"
 #include "shell/LoadingController.h"
 #include "shell/ScenesManager/Controller.h"
 #include "shell/ScenesManager/Manager.h"
+#include "shell/ScenesManager/ManagerObject.h"
 #include "tests/game/session/PlaySceneTestBase.h"
 #include "utils/MathUtils.h"
 
@@ -386,6 +390,40 @@ TEST_F(ResultScreensTest, AWinScreenMissingAReferenceNamesItAndDoesNothing) {
     EXPECT_TRUE(h.Logged("WinSceneController on \"WinSceneController\""));
     EXPECT_FALSE(win->enabled());
     EXPECT_TRUE(Sum() == 0.0f && parts.empty());
+}
+
+// Both screens fade in when added and out when closed, on real time: they show over a frozen
+// game too, and the stack lets input through once they have faded in.
+TEST_F(ResultScreensTest, TheScreensFadeInWhenAddedAndOutWhenClosedOnRealTime) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "lose");
+        EngineHarness h;
+        PlaySceneController* session = Open(h, 1);
+        h.Step(20, 0.01f);  // the play scene's own fade-in
+        Time::SetTimeScale(0.0f);
+        Controller* screen = win ? static_cast<Controller*>(Win(h, session)) : Lose(h, session);
+        ASSERT_NE(screen, nullptr);
+        const std::string root = "/" + screen->gameObject()->name();
+        const CanvasGroup* group = screen->Canvas()->GetComponent<CanvasGroup>();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->alpha(), 0.0f);
+        h.Step(24, 0.01f);
+        EXPECT_GT(group->alpha(), 0.5f);
+        EXPECT_LT(group->alpha(), 1.0f);
+        EXPECT_TRUE(Manager::Companion()->ShieldActive());
+        h.Step(1, 0.01f);
+        EXPECT_EQ(group->alpha(), 1.0f);
+        EXPECT_FALSE(Manager::Companion()->ShieldActive()) << "shown";
+
+        Manager::Close(screen);
+        h.Step(12, 0.01f);
+        EXPECT_GT(group->alpha(), 0.0f);
+        EXPECT_LT(group->alpha(), 0.9f);
+        EXPECT_NE(GameObject::Find(root), nullptr);
+        h.Step(14, 0.01f);
+        EXPECT_EQ(GameObject::Find(root), nullptr) << "hidden and unloaded";
+        Time::SetTimeScale(1.0f);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

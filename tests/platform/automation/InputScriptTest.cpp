@@ -14,6 +14,7 @@
 #include "platform/backends/headless/EngineHarness.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -97,6 +98,27 @@ TEST_F(InputScriptTest, PlaysTapsKeysAndClicksByPath) {
     EXPECT_TRUE(h.Logged("finished"));
 }
 
+// The entries after a wait_scene wait for that scene, however long it takes to come, and count
+// their times from its opening.
+TEST_F(InputScriptTest, AWaitForASceneHoldsTheRestAndTimesItFromTheSceneOpening) {
+    SceneManager::RegisterScene("Late", [](Scene) {});
+    std::vector<float> downs;
+    Input::onFingerDown().AddListener(
+        [&](const Finger&) { downs.push_back(Time::realtimeSinceStartup()); });
+    ASSERT_TRUE(InputScript::Play(WriteScript("wait.json", R"([
+        {"time": 0.1, "type": "down", "x": 1, "y": 1}, {"time": 0.2, "type": "up"},
+        {"time": 0.3, "type": "wait_scene", "scene": "Late"},
+        {"time": 0.5, "type": "down", "x": 1, "y": 1}, {"time": 0.6, "type": "up"}])")));
+    h.Step(60, 0.05f);  // 3 s without the scene: only the first tap
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_NEAR(downs[0], 0.1f, 0.026f);
+    h.LoadScene("Late", LoadSceneMode::Single, 0.05f);
+    const float opened = Time::realtimeSinceStartup();
+    h.Step(20, 0.05f);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_NEAR(downs[1] - opened, 0.5f, 0.06f);
+}
+
 TEST_F(InputScriptTest, BadScriptsAreReportedAndNothingPlays) {
     struct Case {
         const char* name;
@@ -128,6 +150,10 @@ TEST_F(InputScriptTest, BadScriptsAreReportedAndNothingPlays) {
         {"no-path.json",
          R"([{"time": 0, "type": "down", "x": 1, "y": 1}, {"time": 0, "type": "click"}])",
          "entry [1] needs a non-empty string \"path\""},
+        {"no-scene.json", R"([{"time": 0, "type": "wait_scene"}])",
+         "entry [0] needs a non-empty string \"scene\""},
+        {"scene-on-tap.json", R"([{"time": 0, "type": "down", "x": 1, "y": 1, "scene": "A"}])",
+         "entry [0] has a \"scene\" but is no wait_scene"},
     };
     Debug::SetConsoleOutput(false);
     int downs = 0;

@@ -44,6 +44,24 @@ TEST(ApplicationTest, OpensOnlyWebAddressesAndRegisteredSchemes) {
     }
 }
 
+// The tester's network switch overrides the device while it is off and says each change once; a
+// new boot starts online.
+TEST(ApplicationTest, TheNetworkSwitchHidesTheDevicesReachabilityWhileOffline) {
+    EngineHarness h;
+    h.backend().reachability = NetworkReachability::ReachableViaCarrierDataNetwork;
+    Application::SetNetworkOffline(true);
+    Application::SetNetworkOffline(true);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    Application::SetNetworkOffline(false);
+    EXPECT_EQ(Application::internetReachability(),
+              NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_EQ(h.CountLogged("Network: offline"), 1);
+    EXPECT_EQ(h.CountLogged("Network: online"), 1);
+    Application::SetNetworkOffline(true);
+    h.Restart();
+    EXPECT_FALSE(Application::networkOffline());
+}
+
 TEST(ApplicationTest, LogLinesReachTheLogEventWithTheirType) {
     EngineHarness h;
     std::vector<std::pair<std::string, LogType>> seen;

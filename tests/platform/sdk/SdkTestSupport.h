@@ -1,13 +1,12 @@
 #pragma once
 // For tests of the outside-service stand-ins: their records, and stepping the engine while their
-// SDK threads answer after delays of real time.
-#include <chrono>
+// SDK threads answer after delays of the app's clock.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -38,18 +37,14 @@ inline std::string FileText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Steps frames until `done` answers true or `seconds` of real time have passed; whether it did.
+// Steps frames of 1/60 s until `done` answers true or `seconds` of the app's clock (which the
+// stand-ins answer on) have passed; whether it did.
 inline bool StepUntil(EngineHarness& h, const std::function<bool()>& done, double seconds = 5.0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        h.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return h.RunUntil(done, static_cast<int>(std::ceil(seconds * 60.0)));
 }
 
-// Steps frames for `seconds` of real time: long enough for any answer the stand-ins would give.
+// Steps frames for `seconds` of the app's clock: long enough for any answer the stand-ins would
+// give.
 inline void StepFor(EngineHarness& h, double seconds) {
     StepUntil(
         h, [] { return false; }, seconds);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -37,20 +38,17 @@ protected:
         std::ofstream(fs::path(h.dataDir()) / "remote_config.json") << json;
     }
 
-    // Starts both services as the start-up does and waits (real time) for the fetch's answer.
-    static std::optional<bool> StartAndFetch(double waitSeconds = 5.0) {
+    // Starts both services as the start-up does and steps frames until the fetch answers, at
+    // most `waitSeconds` of the app's clock, which the stand-ins answer on.
+    static std::optional<bool> StartAndFetch(EngineHarness& h, double waitSeconds = 5.0) {
         GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
         GameObject::Create("FirebaseRemoteConfigHelper")
             ->AddComponent<FirebaseRemoteConfigHelper>();
         std::optional<bool> answer;
         FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
             Callback<bool>([&answer](bool success) { answer = success; }));
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
-        while (!answer && std::chrono::steady_clock::now() < deadline) {
-            MainThread::Drain();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        h.RunUntil([&answer] { return answer.has_value(); },
+                   static_cast<int>(std::ceil(waitSeconds * 60.0)));
         return answer;
     }
 
@@ -70,7 +68,7 @@ TEST_F(RemoteConfigTest, GettersAnswerTheRemoteValueOrTheCallersDefault) {
                          "config": {"zeta": [1], "alpha": {"b": 2, "a": 1}}}})");
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetInt("pos", 5), 5) << "before the fetch";
     EXPECT_TRUE(h.Logged("Firebase Remote has not initialized successfully."));
-    ASSERT_EQ(StartAndFetch(), std::optional<bool>(true));
+    ASSERT_EQ(StartAndFetch(h), std::optional<bool>(true));
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetInt("pos", 5), 2);
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetInt("neg", 5), -2);
     EXPECT_EQ(FirebaseRemoteConfigHelper::GetInt("huge", 5), 2147483647);
@@ -120,7 +118,7 @@ TEST_F(RemoteConfigTest, TheGamesValuesAfterAFetchWithKeysWithoutThemAndAfterAFa
         EngineHarness h;
         AdsManager::TIME_BETWEEN_ADS = 18.0f;
         WriteSettings(h, c.settings);
-        const std::optional<bool> fetched = StartAndFetch();
+        const std::optional<bool> fetched = StartAndFetch(h);
         ASSERT_EQ(fetched, std::optional<bool>(c.success));
         RemoteConfigController::AssignRemoteConfigParameters(*fetched);
         EXPECT_FLOAT_EQ(AdsManager::TIME_BETWEEN_ADS, c.interval);
@@ -145,7 +143,7 @@ TEST_F(RemoteConfigTest, FetchErrorsAreReportedByTheirCodeAndTheCompletionSaysFa
         EngineHarness h;
         WriteSettings(h, R"({"fetch": {"delay_sec": 0.02, "error_code": )" + std::to_string(code) +
                              R"(, "error_message": "fetch throttled"}})");
-        ASSERT_EQ(StartAndFetch(), std::optional<bool>(false));
+        ASSERT_EQ(StartAndFetch(h), std::optional<bool>(false));
         EXPECT_TRUE(h.Logged("Firebase Error: code " + std::to_string(code) + ", fetch throttled"));
         EXPECT_TRUE(h.Logged("Fetch async failed."));
         const auto events = Lines(h, "analytics.jsonl");
@@ -180,7 +178,7 @@ TEST_F(RemoteConfigTest, ReleaseBuildsServeTheCacheForTwelveHoursDevelopmentBuil
         o.dataDir = data.string();
         o.developmentBuild = development;
         EngineHarness h(o);
-        EXPECT_EQ(StartAndFetch(), std::optional<bool>(true));
+        EXPECT_EQ(StartAndFetch(h), std::optional<bool>(true));
         const auto records = Lines(h, "remote_config.jsonl");
         if (records.empty()) return -1;
         EXPECT_EQ(records.back()["served"], served);
@@ -204,7 +202,7 @@ TEST_F(RemoteConfigTest, WithoutAnalyticsNothingIsFetchedAndTheDefaultsHold) {
     EngineHarness h;
     WriteSettings(h, R"({"analytics": {"dependency_status": "UnavailableOther"},
                          "values": {"level_before_inter_sec": 9}})");
-    EXPECT_EQ(StartAndFetch(0.3), std::nullopt);
+    EXPECT_EQ(StartAndFetch(h, 0.3), std::nullopt);
     EXPECT_EQ(FirebaseRemoteConfigHelper::initSuccess(), std::optional<bool>(false));
     bool told = true;
     FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(
@@ -218,7 +216,7 @@ TEST_F(RemoteConfigTest, WithoutAnalyticsNothingIsFetchedAndTheDefaultsHold) {
 TEST_F(RemoteConfigTest, InterstitialsAndThePolicyFollowTheValuesAndTheSavedAcceptance) {
     EngineHarness h;
     WriteSettings(h, R"({"values": {"level_before_inter_sec": 2, "is_toggle_policy": true}})");
-    ASSERT_EQ(StartAndFetch(), std::optional<bool>(true));
+    ASSERT_EQ(StartAndFetch(h), std::optional<bool>(true));
     RemoteConfigController::AssignRemoteConfigParameters(true);
     int unlocked = 2;
     RemoteConfigController::SetUnlockedLevelSource([&] { return unlocked; });
@@ -243,7 +241,7 @@ TEST_F(RemoteConfigTest, ADamagedSettingsFileIsLoggedAndOnlyItsBadMembersAreLeft
     EngineHarness h;
     WriteSettings(h, R"({"fetch": {"delay_sec": -4, "error_code": "one"},
                          "values": {"obstacle_model_set": 2, "gone": null}})");
-    ASSERT_EQ(StartAndFetch(), std::optional<bool>(true));
+    ASSERT_EQ(StartAndFetch(h), std::optional<bool>(true));
     EXPECT_TRUE(h.Logged("fetch.delay_sec must be seconds from 0 to 600"));
     EXPECT_TRUE(h.Logged("fetch.error_code must be a whole number"));
     EXPECT_TRUE(h.Logged("values.gone is null"));
@@ -251,7 +249,7 @@ TEST_F(RemoteConfigTest, ADamagedSettingsFileIsLoggedAndOnlyItsBadMembersAreLeft
 
     EngineHarness broken;
     WriteSettings(broken, "{ not json");
-    ASSERT_EQ(StartAndFetch(), std::optional<bool>(true));
+    ASSERT_EQ(StartAndFetch(h), std::optional<bool>(true));
     EXPECT_TRUE(broken.Logged("nothing remote"));
 }
 

@@ -11,6 +11,9 @@
 #include "shell/ScenesManager/Controller.h"
 #include "shell/ScenesManager/Manager.h"
 #include "shell/ScenesManager/ManagerObject.h"
+#include "shell/ScenesManager/SceneAnimation.h"
+#include "shell/SimpleAnimation/SimpleAnimObject.h"
+#include "shell/SimpleAnimation/SimpleAnimScale.h"
 
 using namespace Kestrelway::ScenesManager;
 
@@ -187,6 +190,53 @@ TEST_F(ManagerTest, CanvasesWithTheirOwnOrderOrCameraKeepThem) {
     EXPECT_EQ(order("/NoticeRoot/Plain"), 10);
     EXPECT_EQ(order("/NoticeRoot/Ordered"), 55);
     EXPECT_EQ(order("/NoticeRoot/OwnCamera"), 0);
+}
+
+// A popup that scales in and out: the stack hears it shown and hidden when the tweens end.
+TEST_F(ManagerTest, AnAnimatedSceneReportsShownAndHiddenAtTheEndsOfItsTweens) {
+    SceneManager::RegisterScene("Notice", [](Scene) {
+        GameObject* root = GameObject::Create("NoticeRoot");
+        auto* controller = root->AddComponent<TestController>();
+        controller->name = "Notice";
+        GameObject* canvas = GameObject::Create("NoticeCanvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        canvas->transform()->SetParent(root->transform(), false);
+        GameObject* panel = GameObject::Create("Panel");
+        panel->AddComponent<RectTransform>();
+        panel->transform()->SetParent(canvas->transform(), false);
+        auto* scale = panel->AddComponent<Kestrelway::SimpleAnimation::SimpleAnimScale>();
+        scale->triggerAnim = Kestrelway::SimpleAnimation::TimeTriggerAnim::NotSet;
+        scale->timeDuration = 0.3f;
+        auto* animation = canvas->AddComponent<SceneAnimation>();
+        animation->animObject =
+            panel->AddComponent<Kestrelway::SimpleAnimation::SimpleAnimObject>();
+        controller->sceneAnimation = animation;
+    });
+    Launch();
+    Manager::Add("Notice");
+    h.Step(1, 0.01f);  // loads it at the frame's end: it scales from the next frame on
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Notice.OnActive(null)"}));
+    Transform* panel = GameObject::Find("/NoticeRoot/NoticeCanvas/Panel")->transform();
+    EXPECT_EQ(panel->localScale(), Vector3(0.0f));
+    h.Step(1, 0.01f);
+    EXPECT_GT(panel->localScale().x, 0.0f);
+    h.Step(28, 0.01f);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(Companion()->ShieldActive()) << "no input while it scales in";
+    h.Step(1, 0.01f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Notice.OnShown"}));
+    EXPECT_EQ(panel->localScale(), Vector3(1.0f));
+    EXPECT_FALSE(Companion()->ShieldActive());
+
+    Manager::Close(ControllerOf("Notice"));
+    h.Step(29, 0.01f);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_NE(ControllerOf("Notice"), nullptr);
+    h.Step(1, 0.01f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Notice.OnHidden", "Main.OnReFocus"}));
+    h.Step(1, 0.01f);
+    EXPECT_EQ(ControllerOf("Notice"), nullptr) << "unloaded";
 }
 
 TEST_F(ManagerTest, AddingTheSameSceneTwiceWarnsAndTheSecondPayloadWins) {
