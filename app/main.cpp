@@ -15,6 +15,7 @@
 #include "app/FrameTrace.h"
 #include "app/SafeAreaOption.h"
 #include "app/StressCrowd.h"
+#include "game/editor/LevelEditorArt.h"
 #include "game/session/GameScenes.h"
 #include "game/startup/MainController.h"
 #include "platform/automation/InputScript.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     std::string remoteConfig;
     std::string adsSdk;
     bool offline = false;
+    std::optional<int> editorStage;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_option("--frames", frames,
                    "Frames to run before exiting (headless default 600; a window runs until "
@@ -106,7 +108,15 @@ int main(int argc, char** argv) {
                    "the data folder, if there; format in the README)");
     cli.add_flag("--offline", offline,
                  "Start with the network gone (development builds switch it with N)");
+    cli.add_option("--editor", editorStage,
+                   "Open the level editor on stage N instead of the start-up (development builds, "
+                   "with --dev)")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
+    if (editorStage && !dev) {
+        std::fprintf(stderr, "--editor: the level editor is a development tool; add --dev\n");
+        return 2;
+    }
 
     SdlBackend::Options windowOptions;
     if (std::sscanf(windowSize.c_str(), "%dx%d", &windowOptions.width, &windowOptions.height) !=
@@ -178,9 +188,14 @@ int main(int argc, char** argv) {
     if (!remoteConfig.empty()) AnalyticsSdkSettings::UseFile(remoteConfig);
     if (!adsSdk.empty()) AdsSdkSettings::UseFile(adsSdk);
 
-    // The start-up scene opens first; it starts the services and opens the play scene.
+    // The start-up scene opens first; it starts the services and opens the play scene. The
+    // editor, asked for, opens in its place on the services' objects.
     RegisterGameScenes();
-    SceneManager::LoadScene(MainController::MAIN_SCENE_NAME);
+    if (editorStage) {
+        LevelEditorArt::OpenAtStart(*editorStage);
+    } else {
+        SceneManager::LoadScene(MainController::MAIN_SCENE_NAME);
+    }
 
     const int frameLimit = frames ? *frames : headless ? 600 : -1;
     const float headlessDt = dt.value_or(1.0f / 60.0f);

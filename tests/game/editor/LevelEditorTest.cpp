@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "game/editor/LevelEditorCameraMovement.h"
+#include "game/editor/LevelEditorController.h"
+#include "game/level/LevelMaker.h"
+#include "game/level/ThemeSetUpController.h"
+#include "game/session/PlaySceneController.h"
+#include "game/session/SaveManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/InputField.h"
+#include "shell/ScenesManager/Manager.h"
+#include "tests/game/session/PlaySceneTestBase.h"
+
+using Kestrelway::ScenesManager::Manager;
+
+namespace {
+
+TEST(LevelEditorStageNumberTest, OnlyWholeNumbersFromZeroToTheLargestIntAreStages) {
+    const std::pair<const char*, std::optional<int32_t>> cases[] = {
+        {"12", 12},
+        {"0", 0},
+        {"007", 7},
+        {" 41 ", 41},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"9999999999", std::nullopt},
+        {"-3", std::nullopt},
+        {"-", std::nullopt},
+        {"+3", std::nullopt},
+        {"1 2", std::nullopt},
+        {"4a", std::nullopt},
+        {"   ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, stage] : cases)
+        EXPECT_EQ(LevelEditorController::ParseStageNumber(text), stage) << "'" << text << "'";
+}
+
+class LevelEditorTest : public PlaySceneTestBase {
+protected:
+    LevelEditorController* OpenEditor(int32_t stage) {
+        Manager::Load(LevelEditorController::LEVELEDITOR_SCENE_NAME, stage);
+        return WaitForEditor(stage);
+    }
+    // The editor scene once it shows `stage`; null when it does not come.
+    LevelEditorController* WaitForEditor(int32_t stage) {
+        const bool shown = h.RunUntil(
+            [&] {
+                return Editor() != nullptr && Editor()->_levelMaker->BuiltStageAsset() == stage;
+            },
+            100);
+        EXPECT_TRUE(shown) << "the editor on stage " << stage;
+        return shown ? Editor() : nullptr;
+    }
+    static LevelEditorController* Editor() {
+        GameObject* root = GameObject::Find("LevelEditorController");
+        return root != nullptr ? root->GetComponent<LevelEditorController>() : nullptr;
+    }
+    bool RunUntilPlaying(int stage) {
+        return h.RunUntil(
+            [&] {
+                const PlaySceneController* session = PlaySceneController::Instance();
+                return session != nullptr && session->GetSessionData()->StageID == stage;
+            },
+            100);
+    }
+
+    EngineHarness h;
+};
+
+TEST_F(LevelEditorTest, OpensOnTheBoxedStageBuiltInItsThemeUnwrapped) {
+    for (const int32_t stage : {3, 41}) {
+        SCOPED_TRACE(stage);
+        LevelEditorController* editor = OpenEditor(stage);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->_levelInputField->text(), std::to_string(stage));
+        EXPECT_EQ(editor->_levelMaker->BuiltStageAsset(), stage);
+        // No asset 41: the builder falls back to stage 0, not to the wrapped stage 1.
+        EXPECT_EQ(editor->_levelMaker->loadedStage(), stage == 41 ? 0 : stage);
+        EXPECT_FALSE(editor->_levelMaker->roadSegments().empty());
+        EXPECT_EQ(editor->_themeMaker->currentLevel(), stage);
+        h.Step(5);
+        EXPECT_GT(editor->_themeMaker->currentDistance(), 0.0f) << "the scenery is placed";
+    }
+}
+
+TEST_F(LevelEditorTest, TypingTwelveAndPressingPlayStartsStageTwelveAndAWinStoresThirteen) {
+    LevelEditorController* editor = OpenEditor(3);
+    ASSERT_NE(editor, nullptr);
+    // Pressing the field starts a new number: the typing replaces the shown 3.
+    editor->_levelInputField->ActivateInputField();
+    h.Step();
+    Input::InjectText("12");
+    h.Step();
+    EXPECT_EQ(editor->_levelInputField->text(), "12");
+    editor->PlayLevel();
+    ASSERT_TRUE(RunUntilPlaying(12));
+    PlaySceneController* session = PlaySceneController::Instance();
+    EXPECT_EQ(session->GetLevelMakerController()->BuiltStageAsset(), 12);
+    session->WinLevel(session->GetRewardData());
+    SaveManager::LoadPlayerProgress();
+    EXPECT_EQ(SaveManager::PlayerProgressData->UnlockedLevel, 13);
+}
+
+TEST_F(LevelEditorTest, LoadOpensTheTypedStageInTheEditor) {
+    LevelEditorController* editor = OpenEditor(3);
+    ASSERT_NE(editor, nullptr);
+    editor->_levelInputField->SetText("5");
+    editor->LoadLevel();
+    editor = WaitForEditor(5);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->_levelMaker->BuiltStageAsset(), 5);
+    EXPECT_EQ(PlaySceneController::Instance(), nullptr);
+}
+
+// An empty field does nothing at all; text that is no stage number says so once and does
+// nothing else.
+TEST_F(LevelEditorTest, EmptyOrBadFieldLeavesTheEditorAsItIs) {
+    const struct {
+        const char* text;
+        int warnings;
+    } cases[] = {{"", 0}, {"-", 1}, {"9999999999", 1}};
+    LevelEditorController* editor = OpenEditor(3);
+    ASSERT_NE(editor, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        editor->_levelInputField->SetText(c.text);
+        h.ClearLog();
+        editor->LoadLevel();
+        editor->PlayLevel();
+        h.Step(30);
+        EXPECT_EQ(h.CountLogged("is no stage number"), 2 * c.warnings);
+        EXPECT_EQ(static_cast<int>(h.log().size()), 2 * c.warnings);
+        EXPECT_EQ(Editor(), editor) << "still the same editor scene";
+        EXPECT_EQ(editor->_currentLevel, 3);
+        EXPECT_EQ(PlaySceneController::Instance(), nullptr);
+    }
+}
+
+TEST_F(LevelEditorTest, TheCameraFliesAlongTheRoadWithWAndSAndRBringsItBack) {
+    LevelEditorController* editor = OpenEditor(1);
+    ASSERT_NE(editor, nullptr);
+    auto* camera = editor->m_Camera->gameObject()->GetComponent<LevelEditorCameraMovement>();
+    ASSERT_NE(camera, nullptr);
+    camera->_cameraMoveSpeed = 2.0f;
+    h.Step();
+    Transform* t = camera->transform();
+    const Vector3 start = t->position();
+    EXPECT_EQ(camera->startPosition(), start);
+    const struct {
+        KeyCode key;
+        float dz;  // after 30 frames of 0.02 s
+    } cases[] = {{KeyCode::W, 12.0f}, {KeyCode::S, -12.0f}};
+    for (const auto& c : cases) {
+        const Vector3 before = t->position();
+        Input::InjectKeyDown(c.key);
+        h.Step(30, 0.02f);
+        Input::InjectKeyUp(c.key);
+        h.Step(1, 0.02f);
+        // The frame the key went up in moves no more.
+        EXPECT_NEAR(t->position().z - before.z, c.dz, 0.05f);
+        EXPECT_EQ(t->position().x, before.x);
+        EXPECT_EQ(t->position().y, before.y);
+    }
+    Input::InjectKeyDown(KeyCode::W);
+    h.Step(10, 0.02f);
+    Input::InjectKeyUp(KeyCode::W);
+    Input::InjectKeyDown(KeyCode::R);
+    h.Step(2, 0.02f);
+    EXPECT_EQ(t->position(), start);
+}
+
+}  // namespace
