@@ -126,6 +126,7 @@ LevelEditorController* BuildLevelEditorScene() {
     RenderSettings::SetFogStartDistance(kFogStart);
     RenderSettings::SetFogEndDistance(kFogEnd);
 
+    maker->_themeMaker = theme;  // the boss and castle of a boss stage come from it
     editor->_levelMaker = maker;
     editor->_themeMaker = theme;
     editor->_currentLevel = 1;

@@ -10,6 +10,7 @@
 #include "game/level/LevelTemplates.h"
 #include "game/level/RoadSegmentController.h"
 #include "game/level/StageObjectCatalogue.h"
+#include "game/level/ThemeSetUpController.h"
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
 #include "game/stage_objects/FallDetector.h"
@@ -115,6 +116,12 @@ void LevelMaker::SetUp(int stageID) {
 
 AbstractEndLevelController* LevelMaker::endLevelController() const {
     return _endLevelController.Get();
+}
+
+ThemeSetUpController* LevelMaker::StageTheme() const {
+    if (ThemeSetUpController* theme = _themeMaker.Get()) return theme;
+    const PlaySceneController* session = PlaySceneController::Instance();
+    return session != nullptr ? session->GetThemeController() : nullptr;
 }
 
 void LevelMaker::LoadStageData(int stageID) {

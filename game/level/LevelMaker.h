@@ -25,6 +25,7 @@
 class AbstractEndLevelController;
 class RoadSegmentController;
 class SplineFollower;
+class ThemeSetUpController;
 
 class LevelMaker : public Component {
 public:
@@ -34,6 +35,9 @@ public:
     // Set in the scene, optional: the follower that runs along the road. Without it, the play
     // session's crowd's follower is used.
     Ref<SplineFollower> _roadFollower;
+    // Set in the scene, optional: the theme the stage is dressed in, which gives the end segment
+    // its boss and castle. Without it, the play session's theme.
+    Ref<ThemeSetUpController> _themeMaker;
 
     // Builds the stage once; a second call is refused with a warning.
     void SetUp(int stageID);
@@ -51,6 +55,8 @@ public:
     int loadedStage() const { return _loadedStage; }
     const std::vector<Ref<RoadSegmentController>>& roadSegments() const { return _segments; }
     AbstractEndLevelController* endLevelController() const;
+    // The theme set here, else the play session's; null without either.
+    ThemeSetUpController* StageTheme() const;
     const std::vector<Ref<GameObject>>& stageObjects() const { return _stageObjects; }
 
 private:

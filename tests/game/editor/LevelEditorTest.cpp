@@ -6,6 +6,8 @@
 
 #include "game/editor/LevelEditorCameraMovement.h"
 #include "game/editor/LevelEditorController.h"
+#include "game/enemies/BossController.h"
+#include "game/enemies/EndLevelBoss.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/ThemeSetUpController.h"
 #include "game/session/PlaySceneController.h"
@@ -89,6 +91,15 @@ TEST_F(LevelEditorTest, OpensOnTheBoxedStageBuiltInItsThemeUnwrapped) {
         h.Step(5);
         EXPECT_GT(editor->_themeMaker->currentDistance(), 0.0f) << "the scenery is placed";
     }
+}
+
+TEST_F(LevelEditorTest, ABossStageShowsItsThemesBossBeforeItsCastle) {
+    LevelEditorController* editor = OpenEditor(4);
+    ASSERT_NE(editor, nullptr);
+    const auto* end = dynamic_cast<EndLevelBoss*>(editor->_levelMaker->endLevelController());
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(end->_boss->_bossModel) << "no play session, and still the theme's boss";
+    EXPECT_EQ(end->_castlePos->transform()->childCount(), 1) << "and its castle";
 }
 
 TEST_F(LevelEditorTest, TypingTwelveAndPressingPlayStartsStageTwelveAndAWinStoresThirteen) {
