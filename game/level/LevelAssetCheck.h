@@ -44,8 +44,16 @@ public:
     explicit LevelAssetCheck(IsRegistered isRegistered = {});
 
     void CheckFolder(const std::filesystem::path& assetRoot);
+    // One stage on its own, as the level editor saves it: the stage's checks and, for a boss
+    // stage, its theme's boss, the theme read as the game reads it (Resources).
+    void CheckStage(std::string_view text, const std::string& file);
     void CheckStageText(std::string_view text, const std::string& file);
     void CheckThemeText(std::string_view text, const std::string& file);
+
+    // An object standing off the road is a problem rather than a note. The editor asks for it:
+    // its moves keep objects on the road, so one off it was typed by hand and is refused before
+    // it reaches a file, while stagecheck only notes what the game builds anyway.
+    void SetObjectsOffTheRoadAreProblems(bool problems) { _offRoadIsProblem = problems; }
 
     const std::vector<AssetFinding>& findings() const { return _findings; }
     int problemCount() const;
@@ -71,4 +79,5 @@ private:
     std::vector<std::pair<std::string, int>> _bossStages;
     std::map<int, std::pair<std::string, std::string>> _themeBosses;
     int _filesChecked = 0;
+    bool _offRoadIsProblem = false;
 };
