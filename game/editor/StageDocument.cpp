@@ -8,6 +8,7 @@
 #include "game/level/StageObjectCatalogue.h"
 #include "game/session/GameConstants.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/core/Resources.h"
 
 namespace {
@@ -76,13 +77,39 @@ float StageDocument::roadLength() const {
     return length;
 }
 
-void StageDocument::SetRecord(size_t index, const std::string& record) {
-    if (IStageObject* object = StageObjectOf(liveObject(index))) {
-        object->ImportData(record);
-        mutableStage().stageObjectsDataList[index].ObjectData = ReadRecord(index);
-    } else {
-        mutableStage().stageObjectsDataList[index].ObjectData = record;
+bool StageDocument::OnlyThePoseDiffers(size_t index, const std::string& record) const {
+    const StageObjectKind* objectKind = kind(index);
+    nlohmann::json before;
+    nlohmann::json after;
+    if (objectKind == nullptr || !Json::Parse(entry(index).ObjectData, before) ||
+        !Json::Parse(record, after) || !before.is_object() || !after.is_object()) {
+        return false;
     }
+    for (const std::string_view member :
+         {objectKind->positionMember(), objectKind->rotationMember()}) {
+        before.erase(std::string(member));
+        after.erase(std::string(member));
+    }
+    return before == after;
+}
+
+void StageDocument::SetRecord(size_t index, const std::string& record) {
+    IStageObject* object = StageObjectOf(liveObject(index));
+    if (object == nullptr) {
+        mutableStage().stageObjectsDataList[index].ObjectData = record;
+        return;
+    }
+    if (OnlyThePoseDiffers(index, record)) {
+        object->ImportData(record);
+    } else {
+        // An object builds its parts from its record once, when it starts (an enemy group its
+        // formation, which only ever grows after that), so a change of anything but its place
+        // is shown by building it again from the new record, as the stage's build would.
+        const StageObjectData rebuilt{entry(index).ObjectID, record};
+        _maker->RemoveStageObject(index);
+        _maker->InsertStageObject(index, rebuilt);
+    }
+    mutableStage().stageObjectsDataList[index].ObjectData = ReadRecord(index);
 }
 
 void StageDocument::InsertObject(size_t index, const StageObjectData& entry) {

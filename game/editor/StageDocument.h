@@ -3,12 +3,13 @@
 // the builder made from it, kept in step.
 //
 // The record is the builder's own: the document changes it and the live scene together, so that
-// what is seen is what is saved. A stage object's record is changed through its ImportData and
-// read back through its ExportData, and the stored text is always what ExportData answered, so
-// an object that holds a value to its limits shows in the record as it stands. Entries the
-// builder skipped (no registered template) keep their stored text as it is. The road is laid
-// again by the builder whenever it changes. These are the plain steps; StageEditor makes undoable
-// edits of them.
+// what is seen is what is saved. A stage object's record is changed through its ImportData (a
+// move or a turn on the live object; any other member on the object built again from the
+// template, as the stage's build makes it) and read back through its ExportData, and the stored
+// text is always what ExportData answered, so an object that holds a value to its limits shows in
+// the record as it stands. Entries the builder skipped (no registered template) keep their stored
+// text as it is. The road is laid again by the builder whenever it changes. These are the plain
+// steps; StageEditor makes undoable edits of them.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ public:
 
 private:
     StageData& mutableStage();
+    // Whether `record` differs from the entry's only in the object's position and rotation.
+    bool OnlyThePoseDiffers(size_t index, const std::string& record) const;
 
     Ref<LevelMaker> _maker;
     int _stageNumber = 0;

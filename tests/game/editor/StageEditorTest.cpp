@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "game/crowd/StickmanGroupVisual.h"
 #include "game/editor/StageEditor.h"
 #include "game/editor/StageSaving.h"
 #include "game/enemies/AbstractEndLevelController.h"
 #include "game/enemies/EndLevelStair.h"
+#include "game/enemies/EnemyController.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelTemplates.h"
 #include "game/level/RoadSegmentController.h"
@@ -33,17 +35,22 @@ namespace fs = std::filesystem;
 
 constexpr const char* S = LevelTemplates::STRAIGHT_SEGMENT;
 
-// A gate beside the road's middle, 0.8 wide (4.8 units), and a row of pads after the gap.
+// A gate beside the road's middle, 0.8 wide (4.8 units), a row of pads after the gap and a group
+// of enemies near the end.
 const std::string kGate =
     R"({"Position":{"x":2.5,"y":0.0,"z":20.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
     R"("GateMultiplierType":1,"Value":2.0,"GateSize":0.8})";
 const std::string kPad =
     R"({"Postion":{"x":0.0,"y":0.0,"z":43.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
     R"("NumberOfPads":4})";
+const std::string kEnemies =
+    R"({"Postion":{"x":0.0,"y":0.0,"z":70.0},"Rotation":{"x":0.0,"y":1.0,"z":0.0,"w":0.0},)"
+    R"("NumberOfStickman":12,"NumberOfArrow":0,"TimePerAttack":0.0})";
 
 StageData SmallStage() {
     StageData stage;
-    stage.stageObjectsDataList = {{"MultiplierGate", kGate}, {"JumpPad", kPad}};
+    stage.stageObjectsDataList = {
+        {"MultiplierGate", kGate}, {"JumpPad", kPad}, {"MeleeEnemy", kEnemies}};
     stage._roadSegments = {{S, 40}, {"", 6}, {S, 40}};
     stage.EndSegment.Segment = LevelTemplates::STAIR_END;
     return stage;
@@ -171,17 +178,27 @@ TEST_F(StageEditorTest, EveryEditChangesRecordAndSceneAndUndoesAndRedoes) {
          [](StageEditor& e, LevelMaker&) {
              ExpectNear(Live<JumpPad>(e, 1)->transform()->position(), {1.0f, 0.0f, 50.0f});
          }},
+        {"shrink an enemy group, which builds its formation when it starts",
+         [](StageEditor& e) { return e.SetMember(2, "NumberOfStickman", 5); },
+         [](StageEditor& e, LevelMaker&) {
+             auto* group = Live<EnemyController>(e, 2);
+             ASSERT_NE(group, nullptr);
+             EXPECT_EQ(group->GetNumberOfStickman(), 5);
+             auto* formation = group->GetComponentInChildren<StickmanGroupVisual>();
+             ASSERT_NE(formation, nullptr);
+             EXPECT_EQ(formation->GetVisibleStickmanCount(), 5);
+         }},
         {"add an object by its distance",
          [](StageEditor& e) { return e.AddObject("JumpPad", 30.0f); },
          [](StageEditor& e, LevelMaker&) {
-             ASSERT_EQ(e.document().objectCount(), 3u);
+             ASSERT_EQ(e.document().objectCount(), 4u);
              EXPECT_EQ(e.document().entry(1).ObjectID, "JumpPad") << "between 20 and 43";
              ASSERT_NE(Live<JumpPad>(e, 1), nullptr);
              ExpectNear(Live<JumpPad>(e, 1)->transform()->position(), {0.0f, 0.0f, 30.0f});
          }},
         {"duplicate", [](StageEditor& e) { return e.DuplicateObject(0); },
          [](StageEditor& e, LevelMaker&) {
-             ASSERT_EQ(e.document().objectCount(), 3u);
+             ASSERT_EQ(e.document().objectCount(), 4u);
              ASSERT_NE(Live<MultiplierGate>(e, 1), nullptr);
              ExpectNear(Live<MultiplierGate>(e, 1)->transform()->position(),
                         {2.5f, 0.0f, 20.0f + StageEditor::kDuplicateOffset});
@@ -189,9 +206,9 @@ TEST_F(StageEditorTest, EveryEditChangesRecordAndSceneAndUndoesAndRedoes) {
          }},
         {"delete", [](StageEditor& e) { return e.DeleteObject(0); },
          [](StageEditor& e, LevelMaker& maker) {
-             ASSERT_EQ(e.document().objectCount(), 1u);
+             ASSERT_EQ(e.document().objectCount(), 2u);
              EXPECT_EQ(e.document().entry(0).ObjectID, "JumpPad");
-             EXPECT_EQ(maker.stageObjects().size(), 1u);
+             EXPECT_EQ(maker.stageObjects().size(), 2u);
          }},
         {"add a road segment",
          [](StageEditor& e) {
@@ -489,7 +506,7 @@ TEST_F(StageEditorTest, ARayPicksTheGateItMeetsFirst) {
     EXPECT_EQ(editor.Pick(rayThrough({2.5f, 1.5f, 20.0f})), std::optional<size_t>(0));
     EXPECT_EQ(editor.Pick(rayThrough({2.5f, 1.5f, 30.0f})), std::optional<size_t>(0))
         << "the nearer gate stands in front of the one behind it";
-    EXPECT_EQ(editor.Pick(Ray({2.5f, 1.5f, 25.0f}, Math::kForward)), std::optional<size_t>(2));
+    EXPECT_EQ(editor.Pick(Ray({2.5f, 1.5f, 25.0f}, Math::kForward)), std::optional<size_t>(3));
     EXPECT_EQ(editor.Pick(rayThrough({-4.0f, 0.0f, 10.0f})), std::nullopt) << "bare road";
 
     // Moved by the editor, the gate is picked where it went, before any physics step.
