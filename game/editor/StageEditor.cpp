@@ -76,6 +76,18 @@ float StageEditor::AcrossLimit(size_t index) const {
     return std::max(0.0f, half - GateVisualController::DEFAULT_GATE_SIZE * factor * 0.5f);
 }
 
+std::span<const RecordField> StageEditor::Members(size_t index) const {
+    if (!CheckObject(index)) return {};
+    return _document.kind(index)->record;
+}
+
+std::optional<MemberValue> StageEditor::Member(size_t index, std::string_view member) const {
+    if (!CheckObject(index)) return std::nullopt;
+    const RecordField* field = _document.kind(index)->Member(member);
+    if (field == nullptr) return std::nullopt;
+    return RecordMembers::Read(_document.entry(index).ObjectData, *field);
+}
+
 std::optional<Vector3> StageEditor::Position(size_t index) const {
     if (!CheckObject(index)) return std::nullopt;
     const StageObjectKind& kind = *_document.kind(index);

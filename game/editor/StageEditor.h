@@ -14,6 +14,7 @@
 // changes its stored record only.
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,11 @@ public:
     EditResult DuplicateObject(size_t index);
     EditResult DeleteObject(size_t index);
 
+    // For the panel: the members of the entry's record in their order, each with its type and,
+    // for an enumeration, the names of its choices (empty for a kind the catalogue does not
+    // list), and a member's value as the record holds it now.
+    std::span<const RecordField> Members(size_t index) const;
+    std::optional<MemberValue> Member(size_t index, std::string_view member) const;
     // The object's position and its turn about the vertical axis, in degrees, as its record holds.
     std::optional<Vector3> Position(size_t index) const;
     std::optional<float> Yaw(size_t index) const;

@@ -18,7 +18,7 @@
 #include "game/level/LevelAssetCheck.h"
 
 class StageDocument;
-struct StageData;
+class StageData;
 
 struct StageSaveResult {
     bool saved = false;

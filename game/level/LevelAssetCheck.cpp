@@ -412,9 +412,10 @@ void LevelAssetCheck::CheckStageText(std::string_view text, const std::string& f
     }
 }
 
-void LevelAssetCheck::NoteOffRoad(const json& record, const std::string& file,
-                                  const std::string& field, float roadLength) {
-    const auto at = record.contains("Position") ? record.find("Position") : record.find("Postion");
+void LevelAssetCheck::CheckOnTheRoad(const StageObjectKind& kind, const json& record,
+                                     const std::string& file, const std::string& field,
+                                     float roadLength) {
+    const auto at = record.find(kind.positionMember());
     if (at == record.end()) return;
     const float x = at->value("x", 0.0f);
     const float z = at->value("z", 0.0f);
@@ -478,7 +479,7 @@ void LevelAssetCheck::CheckStageObject(const StageObjectKind& kind, const std::s
         }
     }
     if (!readable) return;
-    NoteOffRoad(record, file, field, roadLength);
+    CheckOnTheRoad(kind, record, file, field, roadLength);
 
     ordered_json canonical = ordered_json::object();
     for (const RecordField& f : kind.record) {

@@ -65,9 +65,10 @@ private:
     void Note(const std::string& file, std::string field, std::string message);
     void CheckStageObject(const StageObjectKind& kind, const std::string& record,
                           const std::string& file, const std::string& field, float roadLength);
-    // A note when a record's position stands beside the road or before or beyond it.
-    void NoteOffRoad(const nlohmann::json& record, const std::string& file,
-                     const std::string& field, float roadLength);
+    // A note (a problem, when asked) when a record's position stands beside the road or before
+    // or beyond it.
+    void CheckOnTheRoad(const StageObjectKind& kind, const nlohmann::json& record,
+                        const std::string& file, const std::string& field, float roadLength);
     void CheckFiles(const std::filesystem::path& assetRoot, std::string_view folder,
                     std::string_view prefix, bool stages);
     // A boss stage whose theme names no registered boss for it.

@@ -20,6 +20,7 @@
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelTemplates.h"
 #include "game/level/RoadSegmentController.h"
+#include "game/level/StageObjectCatalogue.h"
 #include "game/session/GameScenes.h"
 #include "game/session/SaveManager.h"
 #include "game/stage_objects/JumpPad.h"
@@ -276,6 +277,28 @@ TEST_F(StageEditorTest, EveryEditChangesRecordAndSceneAndUndoesAndRedoes) {
         Object::Destroy(maker->gameObject());
         h.Step();
     }
+}
+
+TEST_F(StageEditorTest, ThePanelReadsEachMemberWithItsTypeAndChoices) {
+    StageEditor editor(*Build(2));
+    std::string names;
+    for (const RecordField& field : editor.Members(0))
+        names += std::string(field.name) + " ";
+    EXPECT_EQ(names, "Position Rotation GateMultiplierType Value GateSize ");
+    const RecordField& type = editor.Members(0)[2];
+    EXPECT_EQ(type.type, RecordFieldType::Enum);
+    ASSERT_EQ(type.choices.size(), 2u);
+    EXPECT_EQ(type.choices[0], "Add");
+    EXPECT_EQ(type.choices[1], "Multiply");
+
+    EXPECT_EQ(editor.Member(0, "GateMultiplierType"), std::optional<MemberValue>(1));
+    EXPECT_EQ(editor.Member(0, "Value"), std::optional<MemberValue>(2.0f));
+    EXPECT_EQ(editor.Member(0, "Position"), std::optional<MemberValue>(Vector3(2.5f, 0.0f, 20.0f)));
+    EXPECT_EQ(editor.Member(1, "Postion"), std::optional<MemberValue>(Vector3(0.0f, 0.0f, 43.0f)));
+    EXPECT_EQ(editor.Member(0, "Colour"), std::nullopt);
+    EXPECT_TRUE(editor.Members(9).empty());
+    // Every registered kind is on the palette.
+    EXPECT_EQ(StageEditor::Palette().size(), StageObjectCatalogue::Entries().size());
 }
 
 TEST_F(StageEditorTest, AnEditThatCannotBeMadeChangesNothingAndSaysWhy) {
