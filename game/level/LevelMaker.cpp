@@ -1,5 +1,7 @@
 #include "game/level/LevelMaker.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <map>
 #include <string>
@@ -219,39 +221,9 @@ void LevelMaker::GenerateLevelObject() {
     // One line per missing template, not per entry: a stage holds many gates.
     std::map<std::string, std::vector<size_t>> missing;
     for (size_t i = 0; i < objects.size(); ++i) {
-        const StageObjectData& entry = objects[i];
-        const std::string path = GameConstants::STAGEOBJECT_PATH + entry.ObjectID;
-        if (!Resources::IsSafePath(path)) {
-            Debug::LogError("LevelMaker: stageObjectsDataList[" + std::to_string(i) +
-                            "] has the identifier '" + entry.ObjectID +
-                            "', which is no template name; skipped");
-            continue;
-        }
-        GameObject* original = Resources::Load(path);
-        if (original == nullptr) {
-            missing[path].push_back(i);
-            continue;
-        }
-
-        // Made under the builder so that it lands in the builder's scene, then set free where
-        // its template stands.
-        const Transform* at = original->transform();
-        GameObject* object = Instantiate(original, at->position(), at->rotation(), transform());
-        object->transform()->SetParent(nullptr, true);
-        _stageObjects.emplace_back(object);
-
-        IStageObject* stageObject = object->GetComponent<IStageObject>();
-        if (stageObject == nullptr) {
-            Debug::LogWarning("LevelMaker: the template '" + path +
-                              "' has no IStageObject; placed without its record");
-            continue;
-        }
-        try {
-            stageObject->ImportData(entry.ObjectData);
-        } catch (const std::exception& e) {
-            Debug::LogError("LevelMaker: '" + entry.ObjectID + "' failed to take its record " +
-                            Json::Excerpt(entry.ObjectData) + ": " + e.what());
-        }
+        GameObject* object = BuildStageObject(objects[i], i, missing);
+        _entryObjects.emplace_back(object);
+        if (object != nullptr) _stageObjects.emplace_back(object);
     }
     for (const auto& [path, entries] : missing) {
         std::string list;
@@ -269,6 +241,89 @@ void LevelMaker::GenerateLevelObject() {
             Debug::LogWarning(line);
         }
     }
+}
+
+GameObject* LevelMaker::BuildStageObject(const StageObjectData& entry, size_t index,
+                                         std::map<std::string, std::vector<size_t>>& missing) {
+    const std::string path = GameConstants::STAGEOBJECT_PATH + entry.ObjectID;
+    if (!Resources::IsSafePath(path)) {
+        Debug::LogError("LevelMaker: stageObjectsDataList[" + std::to_string(index) +
+                        "] has the identifier '" + entry.ObjectID +
+                        "', which is no template name; skipped");
+        return nullptr;
+    }
+    GameObject* original = Resources::Load(path);
+    if (original == nullptr) {
+        missing[path].push_back(index);
+        return nullptr;
+    }
+
+    // Made under the builder so that it lands in the builder's scene, then set free where its
+    // template stands.
+    const Transform* at = original->transform();
+    GameObject* object = Instantiate(original, at->position(), at->rotation(), transform());
+    object->transform()->SetParent(nullptr, true);
+
+    IStageObject* stageObject = object->GetComponent<IStageObject>();
+    if (stageObject == nullptr) {
+        Debug::LogWarning("LevelMaker: the template '" + path +
+                          "' has no IStageObject; placed without its record");
+        return object;
+    }
+    try {
+        stageObject->ImportData(entry.ObjectData);
+    } catch (const std::exception& e) {
+        Debug::LogError("LevelMaker: '" + entry.ObjectID + "' failed to take its record " +
+                        Json::Excerpt(entry.ObjectData) + ": " + e.what());
+    }
+    return object;
+}
+
+GameObject* LevelMaker::InsertStageObject(size_t index, const StageObjectData& entry) {
+    std::vector<StageObjectData>& list = _stageData.stageObjectsDataList;
+    index = std::min(index, list.size());
+    std::map<std::string, std::vector<size_t>> missing;
+    GameObject* object = BuildStageObject(entry, index, missing);
+    if (!missing.empty()) {
+        Debug::LogWarning("LevelMaker: no template '" + missing.begin()->first +
+                          "' is registered; the new entry " + std::to_string(index) +
+                          " has no live object");
+    }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), entry);
+    _entryObjects.insert(_entryObjects.begin() + static_cast<std::ptrdiff_t>(index),
+                         Ref<GameObject>(object));
+    if (object != nullptr) _stageObjects.emplace_back(object);
+    return object;
+}
+
+void LevelMaker::RemoveStageObject(size_t index) {
+    std::vector<StageObjectData>& list = _stageData.stageObjectsDataList;
+    if (index >= list.size()) return;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index >= _entryObjects.size()) return;
+    const Ref<GameObject> object = _entryObjects[index];
+    _entryObjects.erase(_entryObjects.begin() + static_cast<std::ptrdiff_t>(index));
+    if (GameObject* live = object.Get()) {
+        std::erase_if(_stageObjects, [live](const Ref<GameObject>& o) { return o.Get() == live; });
+        Destroy(live);
+    }
+}
+
+void LevelMaker::RelayRoad() {
+    // Everything under the builder is road: pieces, fall zones and the end (stage objects stand
+    // at the scene's root).
+    Transform* self = transform();
+    for (int i = self->childCount() - 1; i >= 0; --i) {
+        GameObject* child = self->GetChild(i)->gameObject();
+        if (!child->destroyPending()) Destroy(child);
+    }
+    _segments.clear();
+    _endLevelController = nullptr;
+    _levelLength = 0.0f;
+    _roadSegments = _stageData._roadSegments;
+    _endSegment = _stageData.EndSegment;
+    GenerateLevel();
+    HandOverRoadSpline();
 }
 
 void LevelMaker::HandOverRoadSpline() {

@@ -14,6 +14,8 @@
 // objects stand at the scene's root where their templates stand. The builder is expected
 // at the world origin. The crowd's spline follower (the one set here, else the play session's
 // crowd's) is given a straight spline from z = 0 to the end segment.
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,13 +59,27 @@ public:
     AbstractEndLevelController* endLevelController() const;
     // The theme set here, else the play session's; null without either.
     ThemeSetUpController* StageTheme() const;
+    // The stage objects that were built, in the order of their entries.
     const std::vector<Ref<GameObject>>& stageObjects() const { return _stageObjects; }
+    // One per entry of the stage's list, in its order: the entry's live object, null where the
+    // builder skipped the entry (no registered template) or the object is gone.
+    const std::vector<Ref<GameObject>>& entryObjects() const { return _entryObjects; }
+
+    // Editing tools. The stage's list and the live objects change together: an entry inserted at
+    // `index` is built at once (null when the builder skips it), one removed is destroyed.
+    GameObject* InsertStageObject(size_t index, const StageObjectData& entry);
+    void RemoveStageObject(size_t index);
+    // Lays the road, its gaps and the end again from the stage's road and end as they are now.
+    void RelayRoad();
 
 private:
     void LoadStageData(int stageID);
     void GenerateLevel();
     void PlaceEndSegment(const Vector3& localPosition);
     void GenerateLevelObject();
+    // The live object of one entry, or null (logged; a missing template is added to `missing`).
+    GameObject* BuildStageObject(const StageObjectData& entry, size_t index,
+                                 std::map<std::string, std::vector<size_t>>& missing);
     void HandOverRoadSpline();
 
     StageData _stageData;
@@ -78,4 +94,5 @@ private:
     std::vector<Ref<RoadSegmentController>> _segments;
     Ref<AbstractEndLevelController> _endLevelController;
     std::vector<Ref<GameObject>> _stageObjects;
+    std::vector<Ref<GameObject>> _entryObjects;
 };
