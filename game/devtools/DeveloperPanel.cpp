@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/BootService.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/devtools/DevPanels.h"
 #include "platform/input/Input.h"
@@ -46,7 +47,13 @@ void DeveloperPanel::ReadKeys() {
 void DeveloperPanel::Draw() {
     // Sizes in lines of text, so that they follow the overlay's scale.
     const float em = ImGui::GetFontSize();
-    ImGui::SetNextWindowPos(ImVec2(em, em), ImGuiCond_FirstUseEver);
+    // At the top left of the safe area, clear of a phone's notch; ImGui counts in window points
+    // from the top left, the screen in drawable pixels from the bottom left.
+    const Rect safe = Screen::safeArea();
+    const ImVec2 ratio = ImGui::GetIO().DisplayFramebufferScale;
+    const float left = safe.x / ratio.x;
+    const float top = (static_cast<float>(Screen::height()) - safe.y - safe.height) / ratio.y;
+    ImGui::SetNextWindowPos(ImVec2(left + em, top + em), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(20.0f * em, 0.0f), ImGuiCond_FirstUseEver);
     bool open = true;
     if (!ImGui::Begin(kTitle, &open, ImGuiWindowFlags_NoSavedSettings)) {

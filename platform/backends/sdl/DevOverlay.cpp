@@ -145,8 +145,36 @@ bool DevOverlay::OverAWindow(float x, float y) const {
     return false;
 }
 
+bool DevOverlay::FilterTouch(const SDL_Event& e) {
+    if (e.type == SDL_FINGERDOWN) {
+        if (touchFinger_ >= 0 || !drewLastFrame_) return false;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const float x = e.tfinger.x * static_cast<float>(w);
+        const float y = e.tfinger.y * static_cast<float>(h);
+        if (!OverAWindow(x, y)) return false;
+        touchFinger_ = e.tfinger.fingerId;
+        touchX_ = x;
+        touchY_ = y;
+        touchDown_ = touchTapped_ = true;
+        return true;
+    }
+    if (touchFinger_ < 0 || e.tfinger.fingerId != touchFinger_) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    touchX_ = e.tfinger.x * static_cast<float>(w);
+    touchY_ = e.tfinger.y * static_cast<float>(h);
+    if (e.type == SDL_FINGERUP) {
+        touchDown_ = false;
+        touchFinger_ = -1;
+    }
+    return true;
+}
+
 bool DevOverlay::Filter(const SDL_Event& e, bool gameHoldsMouse) {
     if (!started_) return false;
+    if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP)
+        return FilterTouch(e);
     ImGui_ImplSDL2_ProcessEvent(&e);
     if (!drewLastFrame_) return false;
     const ImGuiIO& io = ImGui::GetIO();
@@ -177,11 +205,19 @@ void DevOverlay::Draw() {
     FitToWindow();
     Gl(gles_).newFrame();
     ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    if (touchDown_ || touchTapped_ || touchFeeding_) {
+        // The finger in place of the mouse, and one frame more after it lifts, so that ImGui sees
+        // the release where it happened.
+        io.MousePos = ImVec2(touchX_, touchY_);
+        io.MouseDown[0] = touchDown_ || touchTapped_;
+        touchFeeding_ = touchDown_ || touchTapped_;
+        touchTapped_ = false;
+    }
     ImGui::NewFrame();
     DevPanels::RunShown();
     ImGui::Render();
     Gl(gles_).render(ImGui::GetDrawData());
-    const ImGuiIO& io = ImGui::GetIO();
     DevPanels::SetCapture(io.WantCaptureMouse, TakesKeyboard());
     drewLastFrame_ = true;
 }

@@ -21,8 +21,8 @@ public:
     // The window and the kind of context it got; nothing starts yet.
     void Attach(SDL_Window* window, bool gles);
     // Hands the event to ImGui once it has started; true when the game should not see it (a
-    // press on a panel's window, a key or text while ImGui types). `gameHoldsMouse`: the game
-    // owns a press of the left button, whose moves and release it keeps.
+    // press or a touch on a panel's window, a key or text while ImGui types). `gameHoldsMouse`: the
+    // game owns a press of the left button, whose moves and release it keeps.
     bool Filter(const SDL_Event& event, bool gameHoldsMouse);
     // Runs the shown panels and draws them, when there are any.
     void Draw();
@@ -39,6 +39,13 @@ private:
     bool Start();
     void FitToWindow();
     bool OverAWindow(float x, float y) const;
+    bool FilterTouch(const SDL_Event& event);
+
+    // A finger on a panel is ImGui's mouse (its SDL backend reads the mouse only): one at a time,
+    // in window coordinates; `touchTapped_` keeps a tap shorter than a frame seen as a press.
+    long long touchFinger_ = -1;
+    float touchX_ = 0.0f, touchY_ = 0.0f;
+    bool touchDown_ = false, touchTapped_ = false, touchFeeding_ = false;
 
     SDL_Window* window_ = nullptr;
     bool gles_ = true;

@@ -114,7 +114,7 @@ bool SdlBackend::Open(const Options& options) {
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     bool gles = true;
-    for (int attempt = 0; attempt < 2 && context_ == nullptr; ++attempt) {
+    for (int attempt = options.openGlEs ? 0 : 1; attempt < 2 && context_ == nullptr; ++attempt) {
         gles = attempt == 0;
         TryContext(gles, 3, gles ? 0 : 3);
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,

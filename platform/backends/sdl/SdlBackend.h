@@ -33,6 +33,8 @@ public:
         std::string title = "Stickfolk";
         bool vsync = true;
         bool audio = true;
+        // False skips OpenGL ES and opens desktop OpenGL 3.3 core, the fallback (its tests).
+        bool openGlEs = true;
         // The safe area is the drawable inside these (a phone's notch and bars, --safe-area).
         ScreenInsets safeAreaInsets;
     };

@@ -20,7 +20,8 @@ protected:
         camera_->SetBackgroundColor(Color(1.0f, 0.0f, 0.0f));
     }
 
-    // A panel over the left half of the window with a text field that takes the keyboard.
+    // A panel over the left half of the window: a text field that takes the keyboard, and under
+    // it a button about the panel's width from 30 to 70 pixels down.
     int AddPanel() {
         return DevPanels::Add([this] {
             ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
@@ -31,6 +32,7 @@ protected:
             if (focusField_) ImGui::SetKeyboardFocusHere();
             focusField_ = false;
             ImGui::InputText("##field", field_, sizeof field_);
+            if (ImGui::Button("##button", ImVec2(-1.0f, 40.0f))) ++buttonPresses_;
             ImGui::End();
         });
     }
@@ -56,7 +58,16 @@ protected:
         return seen;
     }
 
+    void ExpectPanelDrawn() {
+        EXPECT_TRUE(window_.overlay().started());
+        const WindowPixel panel = At(10, 80), game = At(80, 80);
+        EXPECT_LT(panel.r, 80) << "the panel's dark background over the red frame";
+        EXPECT_GT(game.r, 200) << "the frame beside the panel";
+        EXPECT_LT(game.g, 40);
+    }
+
     char field_[32] = {};
+    int buttonPresses_ = 0;
     bool focusField_ = false;
 };
 
@@ -69,11 +80,21 @@ TEST_F(DevOverlayTest, StartsOnlyForAShownPanelAndDrawsItOverTheFrame) {
     DevPanels::Remove(id);
     AddPanel();
     Draw();
-    EXPECT_TRUE(window_.overlay().started());
-    const WindowPixel panel = At(10, 80), game = At(80, 80);
-    EXPECT_LT(panel.r, 80) << "the panel's dark background over the red frame";
-    EXPECT_GT(game.r, 200) << "the frame beside the panel";
-    EXPECT_LT(game.g, 40);
+    ExpectPanelDrawn();
+}
+
+// The window backend falls back to desktop OpenGL 3.3 core where no ES context can be had; ImGui's
+// GL backend built for that draws the same.
+class DevOverlayDesktopGlTest : public DevOverlayTest {
+protected:
+    DevOverlayDesktopGlTest() { openGlEs_ = false; }
+};
+
+TEST_F(DevOverlayDesktopGlTest, DrawsOnTheDesktopContextToo) {
+    EXPECT_EQ(window_.glVersion().find("OpenGL ES"), std::string::npos) << window_.glVersion();
+    AddPanel();
+    Draw();
+    ExpectPanelDrawn();
 }
 
 TEST_F(DevOverlayTest, APressOnAPanelNeverReachesTheGameOneBesideItDoes) {
@@ -101,6 +122,39 @@ TEST_F(DevOverlayTest, APressOnAPanelNeverReachesTheGameOneBesideItDoes) {
     DevPanels::SetShown(id, false);
     Draw();
     EXPECT_TRUE(GameSeesClick(10, 80));
+}
+
+TEST_F(DevOverlayTest, AFingerOnAPanelWorksItsButtonsAndNeverReachesTheGame) {
+    AddPanel();
+    Draw();
+    auto touch = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    // A tap shorter than a frame on the button, and a finger beside the panel at the same time.
+    Push(touch(SDL_FINGERDOWN, 7, 0.25f, 0.52f));
+    Push(touch(SDL_FINGERUP, 7, 0.25f, 0.52f));
+    Push(touch(SDL_FINGERDOWN, 8, 0.8f, 0.5f));
+    Draw();
+    ASSERT_EQ(Input::touchCount(), 1) << "only the finger beside the panel";
+    EXPECT_EQ(Input::fingers()[0].screenPosition.x, kSize * 0.8f);
+    Draw();
+    Draw();
+    EXPECT_EQ(buttonPresses_, 1);
+
+    // A finger held on the panel is the panel's until it lifts, wherever it moves.
+    Push(touch(SDL_FINGERDOWN, 9, 0.25f, 0.52f));
+    Draw();
+    Push(touch(SDL_FINGERMOTION, 9, 0.9f, 0.9f));
+    Draw();
+    Push(touch(SDL_FINGERUP, 9, 0.9f, 0.9f));
+    Draw();
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(buttonPresses_, 1) << "released off the button";
 }
 
 TEST_F(DevOverlayTest, KeysAndTextGoToAFieldBeingTypedInAndNotToTheGame) {
