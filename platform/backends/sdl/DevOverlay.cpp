@@ -172,7 +172,9 @@ bool DevOverlay::FilterTouch(const SDL_Event& e) {
 }
 
 bool DevOverlay::Filter(const SDL_Event& e, bool gameHoldsMouse) {
-    if (!started_) return false;
+    // With every panel hidden ImGui runs no frames, and hears nothing it would act on later (a
+    // press long gone taken for a click the frame a panel shows again).
+    if (!started_ || !DevPanels::anyShown()) return false;
     if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP)
         return FilterTouch(e);
     ImGui_ImplSDL2_ProcessEvent(&e);
