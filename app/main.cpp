@@ -15,6 +15,7 @@
 #include "app/FrameTrace.h"
 #include "app/SafeAreaOption.h"
 #include "app/StressCrowd.h"
+#include "game/devtools/DeveloperPanel.h"
 #include "game/editor/LevelEditorArt.h"
 #include "game/session/GameScenes.h"
 #include "game/startup/MainController.h"
@@ -176,6 +177,8 @@ int main(int argc, char** argv) {
     Engine::Boot(backend, options);
     if (offline) Application::SetNetworkOffline(true);
     if (!headless) window.AttachDevices();
+    // F1 shows the developer window over the game (development builds).
+    DeveloperPanel::Install();
     // Errors and exceptions go to the day's log file in the data folder; a development build
     // also shows them as toasts.
     Kestrelway::Utils::ErrorLogger::Initialize();

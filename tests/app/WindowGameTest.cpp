@@ -211,6 +211,73 @@ TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
     EXPECT_GT(endZ, lines.front()["position"][2].get<float>() + 5.0f) << "the run started";
 }
 
+// F1 in a development build opens the developer window at the top left, over the menu; the
+// same key in a player's build shows nothing.
+TEST_F(WindowGameTest, F1OpensTheDeveloperWindowOverTheMenuInDevelopmentBuildsOnly) {
+    const fs::path script = dir_ / "f1.json";
+    std::ofstream(script) << R"([{"time": 1.0, "type": "key", "key": "F1"}])";
+    for (const bool dev : {true, false}) {
+        SCOPED_TRACE(dev ? "--dev" : "player's build");
+        const fs::path png = dir_ / (dev ? "dev.png" : "player.png");
+        const ProcessResult run =
+            Game(std::string(dev ? "--dev " : "") + "--dt 0.0166667 --input-script " +
+                     script.string() + " --screenshot " + png.string() + " --screenshot-frame 120",
+                 dev ? "dev" : "player");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const Image shot = LoadPng(png);
+        ASSERT_EQ(shot.width, 720) << run.output;
+        // The window's body (ImGui's dark grey, a touch of the sky through it) and its title bar
+        // (dark blue), both where the sky is without it; the sky beside it stays.
+        const auto body = shot.At(0.2f, 0.1f), title = shot.At(0.2f, 0.02f);
+        const bool dark = std::max({body[0], body[1], body[2]}) < 60;
+        const bool titleBar = title[2] > title[0] + 40 && title[2] < 170;
+        EXPECT_EQ(dark, dev) << "body " << Describe(body);
+        EXPECT_EQ(titleBar, dev) << "title " << Describe(title);
+        EXPECT_TRUE(Blueish(shot.At(0.8f, 0.02f))) << "sky " << Describe(shot.At(0.8f, 0.02f));
+        EXPECT_EQ(run.output.find("Developer overlay") != std::string::npos, dev) << run.output;
+    }
+}
+
+// A press on the developer window belongs to the window: the run, which any first press starts,
+// does not start; the same press with the window closed starts it.
+TEST_F(WindowGameTest, APressOnTheDeveloperWindowDoesNotStartTheRun) {
+    ASSERT_EQ(Shell("command -v xdotool").exitCode, 0) << "xdotool is missing: run ./scripts/setup";
+    const fs::path script = dir_ / "f1.json";
+    std::ofstream(script) << R"([{"time": 0, "type": "wait_scene", "scene": "GamePlayScene"},
+        {"time": 0.2, "type": "key", "key": "F1"}])";
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "window open" : "window closed");
+        const fs::path trace = dir_ / (open ? "open.jsonl" : "closed.jsonl");
+        // At 360 x 640 the window spans about (15, 15) to (315, 205); the press is in its
+        // middle, once the play scene has run a while (the window has been drawn by then).
+        const std::string game =
+            GameCommand(std::string("--dev --window 360x640 --frames 300 --trace ") +
+                            trace.string() + (open ? " --input-script " + script.string() : ""),
+                        open ? "open" : "closed");
+        const std::string command =
+            game +
+            " & pid=$!; wid=$(xdotool search --sync --name Stickfolk | head -n 1); "
+            "n=0; while [ $n -lt 200 ] && [ $(cat " +
+            trace.string() +
+            " 2>/dev/null | grep -c GamePlayScene) -lt 40 ]; do sleep 0.1; n=$((n+1)); done; "
+            "xdotool mousemove --window $wid 160 110; sleep 0.2; xdotool mousedown 1; "
+            "sleep 0.2; xdotool mouseup 1; wait $pid";
+        const ProcessResult run = Shell(Xvfb() + "sh -c '" + command + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::vector<nlohmann::json> lines;
+        for (const nlohmann::json& line : ReadTrace(trace))
+            if (line.contains("position")) lines.push_back(line);
+        ASSERT_GT(lines.size(), 100u) << run.output;
+        const float travelled =
+            lines.back()["position"][2].get<float>() - lines.front()["position"][2].get<float>();
+        if (open) {
+            EXPECT_LT(travelled, 0.5f) << lines.back().dump();
+        } else {
+            EXPECT_GT(travelled, 5.0f) << lines.back().dump();
+        }
+    }
+}
+
 TEST_F(WindowGameTest, DrawCallsStayTheSameFromTenToTwoThousandStickmen) {
     nlohmann::json last[2];
     const int counts[2] = {10, 2000};
