@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Backend.h"
 #include "platform/core/BootService.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -31,8 +33,12 @@ struct AppClock {
 };
 
 // A frame waits at most this long of real time for due threads to settle: a thread that hangs in
-// its work must not freeze the game.
+// its work must not freeze the game. Without a window (tests, simulations) nobody watches the
+// frames, and a loaded machine can take longer than a frame's worth to wake a thread: the wait is
+// longer there, so that a headless run meets every answer on the same frame however busy the
+// machine is.
 constexpr auto kSettleLimit = std::chrono::milliseconds(200);
+constexpr auto kHeadlessSettleLimit = std::chrono::seconds(5);
 
 struct SdkThreadPool {
     struct Worker {
@@ -55,7 +61,9 @@ struct SdkThreadPool {
         std::unique_lock<std::mutex> guard(clock->lock);
         clock->now = Time::realtimeSinceStartupAsDouble();
         clock->changed.notify_all();
-        clock->changed.wait_for(guard, kSettleLimit, [this] { return clock->Settled(); });
+        const bool window = Engine::isRunning() && Engine::backend().drawsFrames();
+        clock->changed.wait_for(guard, window ? kSettleLimit : kHeadlessSettleLimit,
+                                [this] { return clock->Settled(); });
     }
 };
 
