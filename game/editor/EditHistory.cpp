@@ -3,8 +3,10 @@
 void EditHistory::Push(std::unique_ptr<EditCommand> command, bool joinLast) {
     if (joinLast && _gestureOpen && _applied == _commands.size() && _applied > 0 &&
         _commands.back()->Absorb(*command)) {
+        if (_savedAt == _applied) _savedAt = kNoSavedState;
         return;
     }
+    if (_savedAt > _applied && _savedAt != kNoSavedState) _savedAt = kNoSavedState;
     _commands.resize(_applied);
     _commands.push_back(std::move(command));
     _applied = _commands.size();

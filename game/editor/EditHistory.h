@@ -51,8 +51,18 @@ public:
     std::string redoLabel() const;
     size_t size() const { return _commands.size(); }
 
+    // The stage as it stands now is the one saved; unsaved() is true again after any edit, undo
+    // or redo that leaves it. A history starts with the stage as it was loaded, which is saved.
+    void MarkSaved() { _savedAt = _applied; }
+    bool unsaved() const { return _savedAt != _applied; }
+
 private:
+    static constexpr size_t kNoSavedState = static_cast<size_t>(-1);
+
     std::vector<std::unique_ptr<EditCommand>> _commands;
     size_t _applied = 0;  // the commands before this index are applied
     bool _gestureOpen = false;
+    // The count of applied commands when the stage was saved; kNoSavedState once the edits that
+    // led there are gone from the line.
+    size_t _savedAt = 0;
 };

@@ -114,7 +114,7 @@ LevelEditorController* BuildLevelEditorScene() {
     camera->SetFieldOfView(kCameraFieldOfView);
     cameraObject->transform()->SetPosition(kCameraStart);
     cameraObject->transform()->SetEulerAngles(kCameraAngles);
-    cameraObject->AddComponent<LevelEditorCameraMovement>();
+    editor->_cameraMovement = cameraObject->AddComponent<LevelEditorCameraMovement>();
     editor->m_Camera = camera;
 
     auto* maker = EmptyChild(root, "LevelMaker")->AddComponent<LevelMaker>();

@@ -39,7 +39,8 @@ StageEditCommands::Road RoadOf(const StageData& stage) {
 
 }  // namespace
 
-StageEditor::StageEditor(LevelMaker& maker) : _document(maker) {}
+StageEditor::StageEditor(LevelMaker& maker, EditHistory history)
+    : _document(maker), _history(std::move(history)) {}
 
 EditResult StageEditor::CheckObject(size_t index) const {
     if (index >= _document.objectCount())
@@ -314,6 +315,8 @@ std::optional<size_t> StageEditor::Pick(const Ray& ray) const {
     return StagePicking::Pick(_document, ray);
 }
 
-StageSaveResult StageEditor::Save() const {
-    return StageSaving::Save(_document);
+StageSaveResult StageEditor::Save() {
+    StageSaveResult saved = StageSaving::Save(_document);
+    if (saved.saved) _history.MarkSaved();
+    return saved;
 }

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/editor/EditHistory.h"
@@ -37,7 +38,9 @@ struct EditResult {
 
 class StageEditor {
 public:
-    explicit StageEditor(LevelMaker& maker);
+    // `history`: the edits that led to the stage the builder built (handed back by TakeHistory
+    // when the editor comes back to a stage it played), so that they can still be undone.
+    explicit StageEditor(LevelMaker& maker, EditHistory history = {});
 
     StageDocument& document() { return _document; }
     const StageDocument& document() const { return _document; }
@@ -80,10 +83,12 @@ public:
     bool Undo() { return _history.Undo(_document); }
     bool Redo() { return _history.Redo(_document); }
     const EditHistory& history() const { return _history; }
+    EditHistory TakeHistory() { return std::move(_history); }
 
     // The entry whose object the ray meets first (StagePicking).
     std::optional<size_t> Pick(const Ray& ray) const;
-    StageSaveResult Save() const;
+    // A stage written becomes the history's saved state.
+    StageSaveResult Save();
 
     // How far down the road a duplicate is placed from its original.
     static constexpr float kDuplicateOffset = 4.0f;

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "game/crowd/CharacterController.h"
 #include "game/enemies/AbstractEndLevelController.h"
@@ -16,6 +18,7 @@
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
 #include "game/stage_objects/FallDetector.h"
+#include "platform/core/BootService.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Json.h"
@@ -126,7 +129,40 @@ ThemeSetUpController* LevelMaker::StageTheme() const {
     return session != nullptr ? session->GetThemeController() : nullptr;
 }
 
+namespace {
+
+struct EditedStage {
+    int stageID = 0;
+    int loadedStage = 0;
+    StageData stage;
+};
+
+}  // namespace
+
+void LevelMaker::HoldEditedStage(int stageID, int loadedStage, StageData stage) {
+    BootService<std::optional<EditedStage>>::Get()->emplace(
+        EditedStage{stageID, loadedStage, std::move(stage)});
+}
+
+void LevelMaker::ReleaseEditedStage() {
+    if (auto* held = BootService<std::optional<EditedStage>>::Current()) held->reset();
+}
+
+std::optional<int> LevelMaker::editedStage() {
+    const auto* held = BootService<std::optional<EditedStage>>::Current();
+    if (held == nullptr || !held->has_value()) return std::nullopt;
+    return (*held)->stageID;
+}
+
 void LevelMaker::LoadStageData(int stageID) {
+    if (const auto* held = BootService<std::optional<EditedStage>>::Current();
+        held != nullptr && held->has_value() && (*held)->stageID == stageID) {
+        Debug::Log("LevelMaker: stage " + std::to_string(stageID) +
+                   " is built as it stands in the level editor");
+        _stageData = (*held)->stage;
+        _loadedStage = (*held)->loadedStage;
+        return;
+    }
     StageData stage;
     const StageRead asked = ReadStage(stageID, stage);
     if (asked == StageRead::Read) {

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,16 @@ public:
 
     // Builds the stage once; a second call is refused with a warning.
     void SetUp(int stageID);
+
+    // The level editor's stage in editing, for one boot: while it is held, a builder asked for
+    // that stage builds this data instead of reading its asset, as though read from the asset of
+    // `loadedStage` (the stage's own, or 0 for a new stage). The editor holds its stage when it
+    // plays it, so that the play scene plays the edits, saved or not, and the editor finds them
+    // again when it comes back.
+    static void HoldEditedStage(int stageID, int loadedStage, StageData stage);
+    static void ReleaseEditedStage();
+    // The stage number held, or nothing.
+    static std::optional<int> editedStage();
 
     const StageData& GetCurrentStageData() const { return _stageData; }
     StageData& GetCurrentStageData() { return _stageData; }

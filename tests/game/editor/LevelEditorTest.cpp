@@ -6,6 +6,7 @@
 
 #include "game/editor/LevelEditorCameraMovement.h"
 #include "game/editor/LevelEditorController.h"
+#include "game/editor/StageEditor.h"
 #include "game/enemies/BossController.h"
 #include "game/enemies/EndLevelBoss.h"
 #include "game/level/LevelMaker.h"
@@ -186,6 +187,98 @@ TEST_F(LevelEditorTest, TheCameraFliesAlongTheRoadWithWAndSAndRBringsItBack) {
     Input::InjectKeyDown(KeyCode::R);
     h.Step(2, 0.02f);
     EXPECT_EQ(t->position(), start);
+}
+
+// A developer's whole round: a press on a gate and a drag move it, Ctrl+Z and Ctrl+Y take the
+// move back and again, PLAY plays the stage with the gate where it was left (not saved), and the
+// play scene's way back finds the editor as it was; LOAD reads the file again.
+TEST_F(LevelEditorTest, ADraggedGateIsPlayedWhereItWasLeftAndTheEditorComesBackAsItWas) {
+    LevelEditorController* editor = OpenEditor(2);
+    ASSERT_NE(editor, nullptr);
+    h.Step(60);  // the scene's fade-in, which holds the pointer
+    StageEditor* edits = editor->stageEditor();
+    ASSERT_NE(edits, nullptr);
+    // The gate on the right of the road's first pair.
+    std::optional<size_t> gate;
+    for (size_t i = 0; i < edits->document().objectCount() && !gate; ++i) {
+        if (edits->document().entry(i).ObjectID == "MultiplierGate" && edits->Position(i)->x > 0.0f)
+            gate = i;
+    }
+    ASSERT_TRUE(gate);
+    const Vector3 before = *edits->Position(*gate);
+
+    // The camera flies on a little first, to be found there again.
+    Input::InjectKeyDown(KeyCode::W);
+    h.Step(6);
+    Input::InjectKeyUp(KeyCode::W);
+    h.Step();
+    const Vector3 cameraAt = editor->m_Camera->transform()->position();
+
+    // Press on the gate's middle and drag 2 units towards the road's middle.
+    const Camera* camera = editor->m_Camera.Get();
+    const Vector3 pressed = camera->WorldToScreenPoint(before + Vector3(0.0f, 1.5f, 0.0f));
+    const Ray ray = camera->ScreenPointToRay(pressed);
+    const Vector3 ground = ray.GetPoint(-ray.origin.y / ray.direction.y);
+    const Vector3 released = camera->WorldToScreenPoint(ground + Vector3(-2.0f, 0.0f, 0.0f));
+    Input::InjectPointerDown(0, {pressed.x, pressed.y});
+    h.Step();
+    EXPECT_EQ(editor->picked(), gate);
+    for (int step = 1; step <= 5; ++step) {
+        const float t = static_cast<float>(step) / 5.0f;
+        Input::InjectPointerMove(0, {pressed.x + t * (released.x - pressed.x),
+                                     pressed.y + t * (released.y - pressed.y)});
+        h.Step();
+    }
+    Input::InjectPointerUp(0);
+    h.Step();
+    const Vector3 moved = *edits->Position(*gate);
+    EXPECT_NEAR(moved.x, before.x - 2.0f, 0.05f);
+    EXPECT_NEAR(moved.z, before.z, 0.05f);
+    EXPECT_EQ(edits->history().size(), 1u) << "a whole drag is one edit";
+    EXPECT_TRUE(edits->history().unsaved());
+
+    const auto withControl = [&](KeyCode key) {
+        Input::InjectKeyDown(KeyCode::LeftControl);
+        Input::InjectKeyDown(key);
+        h.Step();
+        Input::InjectKeyUp(key);
+        Input::InjectKeyUp(KeyCode::LeftControl);
+        h.Step();
+    };
+    withControl(KeyCode::Z);
+    EXPECT_EQ(*edits->Position(*gate), before);
+    withControl(KeyCode::Y);
+    EXPECT_EQ(*edits->Position(*gate), moved);
+    EXPECT_EQ(editor->m_Camera->transform()->position(), cameraAt) << "Ctrl keys fly nothing";
+
+    editor->PlayLevel();
+    ASSERT_TRUE(RunUntilPlaying(2));
+    const LevelMaker* played = PlaySceneController::Instance()->GetLevelMakerController();
+    EXPECT_EQ(played->entryObjects()[*gate]->transform()->position(), moved);
+    EXPECT_TRUE(h.Logged("stage 2 is built as it stands in the level editor"));
+
+    // The play scene's EDIT opens the editor on its stage.
+    Manager::Load(LevelEditorController::LEVELEDITOR_SCENE_NAME, int32_t{2});
+    editor = WaitForEditor(2);
+    ASSERT_NE(editor, nullptr);
+    h.Step();
+    edits = editor->stageEditor();
+    EXPECT_EQ(*edits->Position(*gate), moved);
+    EXPECT_EQ(editor->picked(), gate);
+    EXPECT_EQ(editor->m_Camera->transform()->position(), cameraAt);
+    EXPECT_TRUE(edits->history().unsaved());
+    ASSERT_TRUE(edits->Undo()) << "the edits made before playing can still be undone";
+    EXPECT_EQ(*edits->Position(*gate), before);
+    ASSERT_TRUE(edits->Redo());
+
+    editor->_levelInputField->SetText("2");
+    editor->LoadLevel();
+    h.RunUntil([&] { return Editor() != nullptr && Editor() != editor; }, 100);
+    editor = WaitForEditor(2);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(*editor->stageEditor()->Position(*gate), before) << "read from its file";
+    EXPECT_FALSE(editor->stageEditor()->history().canUndo());
+    EXPECT_EQ(LevelMaker::editedStage(), std::nullopt);
 }
 
 }  // namespace

@@ -473,15 +473,26 @@ TEST_F(StageEditorTest, SaveKeepsThePreviousFileAndWritesWhereTheStageCameFrom) 
         const std::string original = ReadAll(file);
         LevelMaker* maker = Build(c.stage);
         StageEditor editor(*maker);
+        EXPECT_FALSE(editor.history().unsaved()) << "as loaded";
         ASSERT_TRUE(editor.MoveObject(0, -2.0f, 33.0f));
+        EXPECT_TRUE(editor.history().unsaved());
 
         const StageSaveResult first = editor.Save();
         ASSERT_TRUE(first.saved) << first.Reason();
+        EXPECT_FALSE(editor.history().unsaved());
         EXPECT_EQ(first.file, file.string());
         EXPECT_EQ(ReadAll(file), Text(editor));
         EXPECT_EQ(first.backup, file.string() + ".bak");
         EXPECT_EQ(ReadAll(first.backup), original);
         EXPECT_TRUE(h.Logged("saved to " + file.string()));
+        // Undo leaves the saved stage and redo comes back to it; a drag continued from the
+        // saved state changes it.
+        ASSERT_TRUE(editor.Undo());
+        EXPECT_TRUE(editor.history().unsaved());
+        ASSERT_TRUE(editor.Redo());
+        EXPECT_FALSE(editor.history().unsaved());
+        ASSERT_TRUE(editor.MoveObject(0, -2.5f, 33.0f, true));
+        EXPECT_TRUE(editor.history().unsaved());
 
         ASSERT_TRUE(editor.SetMember(0, "Value", 5.0f));
         const std::string firstSave = ReadAll(file);
@@ -501,7 +512,15 @@ TEST_F(StageEditorTest, SaveKeepsThePreviousFileAndWritesWhereTheStageCameFrom) 
         EXPECT_FALSE(failed.saved);
         EXPECT_FALSE(failed.failure.empty());
         EXPECT_EQ(ReadAll(file), kept);
+        EXPECT_TRUE(editor.history().unsaved()) << "a failed write saves nothing";
         fs::remove(blocker);
+
+        // Once the saved state's edits are undone and replaced, no state is the saved one.
+        ASSERT_TRUE(editor.Undo());
+        ASSERT_TRUE(editor.Undo());
+        ASSERT_TRUE(editor.RotateObject(0, 90.0f));
+        ASSERT_TRUE(editor.Undo());
+        EXPECT_TRUE(editor.history().unsaved());
 
         for (size_t i = 0; i < editor.document().objectCount(); ++i)
             Object::Destroy(editor.document().liveObject(i));
