@@ -121,7 +121,7 @@ void LevelEditorController::Update() {
     const bool focused = _levelInputField->isFocused();
     if (focused && !_fieldWasFocused) _levelInputField->SetTextWithoutNotify("");
     _fieldWasFocused = focused;
-    if (!_editor) return;
+    if (!_editor || _leaving) return;
     ReadPointer();
     if (!focused) ReadShortcuts();
 }
@@ -167,7 +167,13 @@ void LevelEditorController::ReadShortcuts() {
     if (DevPanels::WantsKeyboard()) return;
     const bool control = ControlHeld();
     const bool shift = Input::GetKey(KeyCode::LeftShift);
-    if (control && (Input::GetKeyDown(KeyCode::Y) || (shift && Input::GetKeyDown(KeyCode::Z)))) {
+    if (control && Input::GetKeyDown(KeyCode::S)) {
+        _panel->Save();
+    } else if (control && Input::GetKeyDown(KeyCode::P)) {
+        PlayEditedStage();
+        return;
+    } else if (control &&
+               (Input::GetKeyDown(KeyCode::Y) || (shift && Input::GetKeyDown(KeyCode::Z)))) {
         _editor->Redo();
     } else if (control && Input::GetKeyDown(KeyCode::Z)) {
         _editor->Undo();
@@ -237,6 +243,9 @@ void LevelEditorController::PlayLevel() {
 }
 
 void LevelEditorController::PlayEditedStage() {
+    // The scene stays a few frames while the play scene loads; its edits are handed over once.
+    if (_leaving) return;
+    _leaving = true;
     const StageDocument& document = _editor->document();
     LevelMaker::HoldEditedStage(document.stageNumber(), _levelMaker->loadedStage(),
                                 document.Snapshot());

@@ -5,7 +5,8 @@
 //
 // The stage is edited in place (StageEditor, with the side panel over it in a window): a press on
 // an object picks it and a drag moves it along and across the road, Q and E turn the picked one,
-// Delete removes it, Ctrl+D duplicates it, Ctrl+Z undoes and Ctrl+Y (or Ctrl+Shift+Z) redoes.
+// Delete removes it, Ctrl+D duplicates it, Ctrl+Z undoes and Ctrl+Y (or Ctrl+Shift+Z) redoes,
+// Ctrl+S saves and Ctrl+P plays.
 // Playing the shown stage plays it as edited, saved or not, and the play scene's EDIT button
 // comes back to it with the camera, the pick and the edits' history as they were. Opening a stage
 // (LOAD) reads it from its file again.
@@ -99,4 +100,5 @@ private:
     std::unique_ptr<StageEditorPanel> _panel;
     std::optional<size_t> _picked;
     std::optional<Drag> _drag;
+    bool _leaving = false;  // the edits went to the play scene
 };

@@ -388,3 +388,67 @@ TEST_F(WindowGameTest, AdCardIsClosedByItsButtonAndRewardsOnlyAWatchedAd) {
 }
 
 }  // namespace
+
+// A designer's session in the level editor, driven through the window: the editor opens on
+// stage 2 (the test's own: one gate that adds 10, beside the crowd's way down the middle), a
+// press on the gate and a drag to the right move it into the way, Ctrl+S saves and Ctrl+P plays.
+// The saved file has the gate where it was left, and the run that follows goes through it.
+TEST_F(WindowGameTest, AGateDraggedInTheEditorIsSavedAndPlayedWhereItWasLeft) {
+    ASSERT_EQ(Shell("command -v xdotool").exitCode, 0) << "xdotool is missing: run ./scripts/setup";
+    // A copy of the stage, so that the save writes into the test's folder.
+    const fs::path assets = dir_ / "assets";
+    fs::copy(fs::path(STICKFOLK_SOURCE_DIR) / "tests/fixtures/editor_gate", assets,
+             fs::copy_options::recursive);
+    const fs::path stage = assets / "LevelData/StageData_Lv_2.json";
+    const auto gateX = [](const fs::path& file) {
+        std::ifstream in(file);
+        const auto entry = nlohmann::json::parse(in)["stageObjectsDataList"][0];
+        return nlohmann::json::parse(entry["ObjectData"].get<std::string>())["Position"]["x"]
+            .get<float>();
+    };
+    const float placed = gateX(stage);
+
+    // The run starts with a tap once the play scene is open; the crowd is not steered.
+    const fs::path script = dir_ / "play.json";
+    std::ofstream(script) << R"([{"time": 0, "type": "wait_scene", "scene": "GamePlayScene"},
+        {"time": 0.5, "type": "down", "fx": 0.5, "fy": 0.3}, {"time": 0.6, "type": "up"}])";
+    const fs::path trace = dir_ / "trace.jsonl";
+    // At 720 x 1280 the editor's camera shows the gate's middle at about (263, 545) from the top
+    // left; 90 pixels to the right there are about three units of road.
+    const std::string game = GameCommand(
+        "--dev --editor 2 --window 720x1280 --frames 1100 "
+        "--assets " +
+            assets.string() + " --input-script " + script.string() + " --trace " + trace.string(),
+        "data");
+    // Pressed once the editor has been open a while (its fade-in over), however long a loaded
+    // machine takes to get there.
+    const std::string command =
+        game + " & pid=$!; wid=$(xdotool search --sync --name Stickfolk | head -n 1); " +
+        "n=0; while [ $n -lt 300 ] && [ $(cat " + trace.string() +
+        " 2>/dev/null | grep -c LevelEditor) -lt 90 ]; do sleep 0.1; n=$((n+1)); done; " +
+        "xdotool mousemove --window $wid 263 545; sleep 0.3; xdotool mousedown 1; sleep 0.3; "
+        "for x in 278 293 308 323 338 353; do xdotool mousemove --window $wid $x 545; "
+        "sleep 0.1; done; sleep 0.3; xdotool mouseup 1; sleep 0.3; "
+        "xdotool key ctrl+s; sleep 0.5; xdotool key ctrl+p; "
+        "wait $pid";
+    const ProcessResult run = Shell(Xvfb() + "sh -c '" + command + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const float saved = gateX(stage);
+    EXPECT_GT(saved, placed + 2.0f) << run.output;
+    EXPECT_LT(saved, 1.0f);
+    EXPECT_TRUE(fs::exists(stage.string() + ".bak")) << "the previous file is kept";
+    EXPECT_NE(run.output.find("saved to " + stage.string()), std::string::npos) << run.output;
+
+    // The play scene's frames: the crowd, running straight, goes through the gate it would have
+    // passed by.
+    int before = -1, after = -1;
+    for (const nlohmann::json& line : ReadTrace(trace)) {
+        if (line.value("stage", -2) != 2 || !line.contains("position")) continue;
+        const float z = line["position"][2].get<float>();
+        if (z < 15.0f) before = line["members"].get<int>();
+        if (z > 25.0f && z < 30.0f) after = line["members"].get<int>();
+    }
+    ASSERT_GT(before, 0) << run.output;
+    EXPECT_EQ(after, before + 10) << "members before the gate " << before;
+}

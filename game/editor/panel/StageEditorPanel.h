@@ -37,6 +37,9 @@ public:
     // What the last save (or refused edit) answered, for the panel's status line.
     const std::string& status() const { return _status; }
 
+    // Saves the stage (the panel's Save button, and Ctrl+S in the scene) and shows the answer.
+    void Save();
+
     // Runs inside the overlay's frame (DevPanels calls it).
     void Draw();
 

@@ -55,6 +55,14 @@ KeyCode ToKeyCode(SDL_Keycode key) {
             return KeyCode::LeftShift;
         case SDLK_RSHIFT:
             return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
         default:
             return KeyCode::None;
     }
