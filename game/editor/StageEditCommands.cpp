@@ -63,17 +63,25 @@ private:
 
 class RoadCommand : public EditCommand {
 public:
-    RoadCommand(std::string label, Road before, Road after)
-        : EditCommand(std::move(label)), _before(std::move(before)), _after(std::move(after)) {}
+    RoadCommand(std::string label, Road before, Road after, std::vector<Carried> carried)
+        : EditCommand(std::move(label)),
+          _before(std::move(before)),
+          _after(std::move(after)),
+          _carried(std::move(carried)) {}
 
-    void Apply(StageDocument& document) override { document.SetRoad(_after.segments, _after.end); }
+    void Apply(StageDocument& document) override {
+        document.SetRoad(_after.segments, _after.end);
+        for (const Carried& c : _carried) document.SetRecord(c.index, c.after);
+    }
     void Revert(StageDocument& document) override {
         document.SetRoad(_before.segments, _before.end);
+        for (const Carried& c : _carried) document.SetRecord(c.index, c.before);
     }
 
 private:
     Road _before;
     Road _after;
+    std::vector<Carried> _carried;
 };
 
 }  // namespace
@@ -89,8 +97,10 @@ std::unique_ptr<EditCommand> Entry(std::string label, size_t index, StageObjectD
     return std::make_unique<EntryCommand>(std::move(label), index, std::move(entry), inserted);
 }
 
-std::unique_ptr<EditCommand> RoadChange(std::string label, Road before, Road after) {
-    return std::make_unique<RoadCommand>(std::move(label), std::move(before), std::move(after));
+std::unique_ptr<EditCommand> RoadChange(std::string label, Road before, Road after,
+                                        std::vector<Carried> carried) {
+    return std::make_unique<RoadCommand>(std::move(label), std::move(before), std::move(after),
+                                         std::move(carried));
 }
 
 }  // namespace StageEditCommands

@@ -22,6 +22,13 @@ struct Road {
     std::vector<RoadSegment> segments;
     EndLevelSegment end;
 };
-std::unique_ptr<EditCommand> RoadChange(std::string label, Road before, Road after);
+// An entry's record before and after a change of the road carried its object along.
+struct Carried {
+    size_t index = 0;
+    std::string before;
+    std::string after;
+};
+std::unique_ptr<EditCommand> RoadChange(std::string label, Road before, Road after,
+                                        std::vector<Carried> carried = {});
 
 }  // namespace StageEditCommands

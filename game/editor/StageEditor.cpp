@@ -228,8 +228,51 @@ EditResult StageEditor::DeleteObject(size_t index) {
     return EditResult::Done(index);
 }
 
+std::vector<StageEditCommands::Carried> StageEditor::CarriedBy(
+    const std::vector<RoadSegment>& road,
+    const std::vector<std::optional<size_t>>& placeOf) const {
+    std::vector<StageEditCommands::Carried> carried;
+    if (placeOf.empty()) return carried;
+    const std::vector<RoadSegment>& was = _document.stage()._roadSegments;
+    const auto starts = [](const std::vector<RoadSegment>& segments) {
+        std::vector<float> out(segments.size() + 1, 0.0f);
+        for (size_t i = 0; i < segments.size(); ++i)
+            out[i + 1] = out[i] + static_cast<float>(std::max(segments[i].Length, 0));
+        return out;
+    };
+    const std::vector<float> oldStart = starts(was);
+    const std::vector<float> newStart = starts(road);
+    // Where an old segment begins on the new road: its own place there, or for a removed one
+    // where the segments after it now begin.
+    const auto beginsAt = [&](size_t i) {
+        return placeOf[i] ? newStart[*placeOf[i]] : newStart[std::min(i, road.size())];
+    };
+    for (size_t index = 0; index < _document.objectCount(); ++index) {
+        const std::optional<Vector3> at = Position(index);
+        if (!at) continue;
+        float z = at->z + (newStart.back() - oldStart.back());  // past the end: with the end
+        for (size_t i = 0; i < was.size(); ++i) {
+            if (at->z < oldStart[i + 1] || (i + 1 == was.size() && at->z <= oldStart[i + 1])) {
+                z = beginsAt(i) + (at->z - oldStart[i]);
+                break;
+            }
+        }
+        if (z == at->z) continue;
+        const StageObjectKind& kind = *_document.kind(index);
+        std::string record = _document.entry(index).ObjectData;
+        std::string why;
+        if (!RecordMembers::Write(record, *kind.Member(kind.positionMember()),
+                                  Vector3(at->x, at->y, std::max(z, 0.0f)), why)) {
+            continue;
+        }
+        carried.push_back({index, _document.entry(index).ObjectData, std::move(record)});
+    }
+    return carried;
+}
+
 EditResult StageEditor::EditRoad(std::vector<RoadSegment> road, EndLevelSegment end,
-                                 std::string label, size_t at) {
+                                 std::string label, size_t at,
+                                 const std::vector<std::optional<size_t>>& placeOf) {
     if (road.size() > StageData::kMaxRoadSegments) {
         return EditResult::Refused("a road has at most " +
                                    std::to_string(StageData::kMaxRoadSegments) + " segments");
@@ -250,11 +293,19 @@ EditResult StageEditor::EditRoad(std::vector<RoadSegment> road, EndLevelSegment 
         end.BossSurviveTime < 0.0f || end.BossTimeBetweenAttack < 0.0f) {
         return EditResult::Refused("the boss's times are never negative");
     }
+    if (road == _document.stage()._roadSegments && end == _document.stage().EndSegment)
+        return EditResult::Done(at);  // nothing to undo
+    std::vector<StageEditCommands::Carried> carried = CarriedBy(road, placeOf);
     StageEditCommands::Road before = RoadOf(_document.stage());
     StageEditCommands::Road after{std::move(road), std::move(end)};
     _document.SetRoad(after.segments, after.end);
-    _history.Push(
-        StageEditCommands::RoadChange(std::move(label), std::move(before), std::move(after)));
+    for (StageEditCommands::Carried& c : carried) {
+        _document.SetRecord(c.index, c.after);
+        // Stored as the object took it.
+        c.after = _document.entry(c.index).ObjectData;
+    }
+    _history.Push(StageEditCommands::RoadChange(std::move(label), std::move(before),
+                                                std::move(after), std::move(carried)));
     return EditResult::Done(at);
 }
 
@@ -262,14 +313,22 @@ EditResult StageEditor::AddRoadSegment(size_t at, const RoadSegment& segment) {
     std::vector<RoadSegment> road = _document.stage()._roadSegments;
     if (at > road.size()) return EditResult::Refused("there is no road segment " + Number(at));
     road.insert(road.begin() + static_cast<std::ptrdiff_t>(at), segment);
-    return EditRoad(std::move(road), _document.stage().EndSegment, "Add road segment", at);
+    std::vector<std::optional<size_t>> placeOf(road.size() - 1);
+    for (size_t i = 0; i < placeOf.size(); ++i) placeOf[i] = i < at ? i : i + 1;
+    return EditRoad(std::move(road), _document.stage().EndSegment, "Add road segment", at,
+                    placeOf);
 }
 
 EditResult StageEditor::RemoveRoadSegment(size_t at) {
     std::vector<RoadSegment> road = _document.stage()._roadSegments;
     if (at >= road.size()) return EditResult::Refused("there is no road segment " + Number(at));
     road.erase(road.begin() + static_cast<std::ptrdiff_t>(at));
-    return EditRoad(std::move(road), _document.stage().EndSegment, "Remove road segment", at);
+    std::vector<std::optional<size_t>> placeOf(road.size() + 1);
+    for (size_t i = 0; i < placeOf.size(); ++i) {
+        if (i != at) placeOf[i] = i < at ? i : i - 1;
+    }
+    return EditRoad(std::move(road), _document.stage().EndSegment, "Remove road segment", at,
+                    placeOf);
 }
 
 EditResult StageEditor::MoveRoadSegment(size_t from, size_t to) {
@@ -279,7 +338,14 @@ EditResult StageEditor::MoveRoadSegment(size_t from, size_t to) {
     const RoadSegment moved = road[from];
     road.erase(road.begin() + static_cast<std::ptrdiff_t>(from));
     road.insert(road.begin() + static_cast<std::ptrdiff_t>(to), moved);
-    return EditRoad(std::move(road), _document.stage().EndSegment, "Move road segment", to);
+    std::vector<size_t> order(road.size());  // old indices in their new order
+    std::iota(order.begin(), order.end(), size_t{0});
+    order.erase(order.begin() + static_cast<std::ptrdiff_t>(from));
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(to), from);
+    std::vector<std::optional<size_t>> placeOf(road.size());
+    for (size_t place = 0; place < order.size(); ++place) placeOf[order[place]] = place;
+    return EditRoad(std::move(road), _document.stage().EndSegment, "Move road segment", to,
+                    placeOf);
 }
 
 EditResult StageEditor::ResizeRoadSegment(size_t at, int length) {
@@ -294,7 +360,10 @@ EditResult StageEditor::SetRoadSegment(size_t at, const RoadSegment& segment) {
     std::vector<RoadSegment> road = _document.stage()._roadSegments;
     if (at >= road.size()) return EditResult::Refused("there is no road segment " + Number(at));
     road[at] = segment;
-    return EditRoad(std::move(road), _document.stage().EndSegment, "Change road segment", at);
+    std::vector<std::optional<size_t>> placeOf(road.size());
+    std::iota(placeOf.begin(), placeOf.end(), size_t{0});
+    return EditRoad(std::move(road), _document.stage().EndSegment, "Change road segment", at,
+                    placeOf);
 }
 
 EditResult StageEditor::SetEndSegment(const std::string& path) {

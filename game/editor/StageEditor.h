@@ -23,6 +23,7 @@
 #include "game/editor/EditHistory.h"
 #include "game/editor/RecordMembers.h"
 #include "game/editor/StageDocument.h"
+#include "game/editor/StageEditCommands.h"
 #include "game/editor/StageSaving.h"
 #include "platform/render/Camera.h"
 
@@ -71,7 +72,10 @@ public:
     // What AddObject takes: the catalogue's identifiers whose templates are registered.
     static std::vector<std::string_view> Palette();
 
-    // The road. A segment is a road-piece template path, or empty for a gap.
+    // The road. A segment is a road-piece template path, or empty for a gap. The objects on the
+    // road keep their place on their segment: those after a segment added, removed, moved or
+    // resized move along the road with it; those on a removed segment stay where they are, on
+    // what follows it.
     EditResult AddRoadSegment(size_t at, const RoadSegment& segment);
     EditResult RemoveRoadSegment(size_t at);
     EditResult MoveRoadSegment(size_t from, size_t to);
@@ -100,8 +104,15 @@ private:
     EditResult EditMember(size_t index, std::string_view member, const MemberValue& value,
                           std::string label, int gesture, bool continuing);
     EditResult Insert(size_t index, StageObjectData entry, std::string label);
+    // `placeOf` says, for each segment of the road as it is, which segment of `road` it became
+    // (nothing for one removed): the objects on a segment move with it, those past the road's
+    // end with the end. Empty leaves every object where it stands.
     EditResult EditRoad(std::vector<RoadSegment> road, EndLevelSegment end, std::string label,
-                        size_t at);
+                        size_t at, const std::vector<std::optional<size_t>>& placeOf = {});
+    // The records of the objects a new road carries along, as placeOf says.
+    std::vector<StageEditCommands::Carried> CarriedBy(
+        const std::vector<RoadSegment>& road,
+        const std::vector<std::optional<size_t>>& placeOf) const;
     // Where an object may stand across the road (the most |x| its position may have).
     float AcrossLimit(size_t index) const;
 

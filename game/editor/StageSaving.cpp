@@ -64,6 +64,15 @@ StageSaveResult Save(const StageDocument& document) {
         return result;
     }
 
+    // The atomic write's file is its owner's alone; a stage asset is shared as the file it
+    // replaces was (readable by everyone when it is new).
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::perms shared = fs::status(result.file, error).permissions();
+    if (error || shared == fs::perms::unknown)
+        shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                 fs::perms::others_read;
+
     const TextFileRead previous = TextFile::Read(result.file, Resources::kMaxAssetBytes);
     if (previous.ok()) {
         const std::string backup = result.file + std::string(StageData::kBackupSuffix);
@@ -73,6 +82,7 @@ StageSaveResult Save(const StageDocument& document) {
             return result;
         }
         result.backup = backup;
+        fs::permissions(backup, shared, error);
     } else if (previous.status != TextFileRead::Status::Missing) {
         result.failure = "the file there cannot be read (" + previous.reason + ")";
         Debug::LogError("StageSaving: " + result.file + ": " + result.failure);
@@ -84,6 +94,7 @@ StageSaveResult Save(const StageDocument& document) {
         return result;
     }
     result.saved = true;
+    fs::permissions(result.file, shared, error);
     const std::string from = document.sourceFile().empty() ? std::string("built from no file")
                                                            : "read from " + document.sourceFile();
     Debug::Log("StageSaving: stage " + std::to_string(document.stageNumber()) + " saved to " +

@@ -411,6 +411,52 @@ TEST_F(StageEditorTest, UndoRedoAndTheRedoTail) {
     ExpectNear(editor.document().liveObject(0)->transform()->position(), {0.0f, 0.0f, 25.0f});
 }
 
+// Objects keep their place on their piece of road: a piece added, removed, moved or resized
+// carries what stands after it along the road, and undo puts everything back.
+TEST_F(StageEditorTest, RoadEditsCarryTheObjectsOnTheirSegments) {
+    // The gate (z 20) stands on the first piece, the pads (43) in the gap, the enemies (70) on
+    // the last piece.
+    struct Case {
+        const char* name;
+        std::function<EditResult(StageEditor&)> edit;
+        float gate, pads, enemies;
+    };
+    const Case cases[] = {
+        {"a piece added after the first",
+         [](StageEditor& e) {
+             return e.AddRoadSegment(1, {S, 10});
+         },
+         20.0f, 53.0f, 80.0f},
+        {"the gap removed: what stood on it stays, what follows closes up",
+         [](StageEditor& e) { return e.RemoveRoadSegment(1); }, 20.0f, 43.0f, 64.0f},
+        {"the last piece moved to the front",
+         [](StageEditor& e) { return e.MoveRoadSegment(2, 0); }, 60.0f, 83.0f, 24.0f},
+        {"the first piece made longer", [](StageEditor& e) { return e.ResizeRoadSegment(0, 50); },
+         20.0f, 53.0f, 80.0f},
+        {"the end changed",
+         [](StageEditor& e) { return e.SetEndSegment(LevelTemplates::STAIR_X10_END); }, 20.0f,
+         43.0f, 70.0f},
+    };
+    LevelMaker* maker = Build(2);
+    StageEditor editor(*maker);
+    const std::string original = Text(editor);
+    const auto along = [&](size_t i) { return editor.Position(i)->z; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.edit(editor));
+        EXPECT_FLOAT_EQ(along(0), c.gate);
+        EXPECT_FLOAT_EQ(along(1), c.pads);
+        EXPECT_FLOAT_EQ(along(2), c.enemies);
+        EXPECT_NEAR(editor.document().liveObject(2)->transform()->position().z, c.enemies, 1e-4f)
+            << "the live object moves too";
+        ASSERT_TRUE(editor.Undo());
+        EXPECT_EQ(Text(editor), original) << "road and objects back in one undo";
+        ASSERT_TRUE(editor.Redo());
+        EXPECT_FLOAT_EQ(along(2), c.enemies);
+        ASSERT_TRUE(editor.Undo());
+    }
+}
+
 TEST_F(StageEditorTest, SaveRefusesABadStageAndSaysWhy) {
     StageData noEnd = SmallStage();
     noEnd.EndSegment = EndLevelSegment();
@@ -471,6 +517,7 @@ TEST_F(StageEditorTest, SaveKeepsThePreviousFileAndWritesWhereTheStageCameFrom) 
         SCOPED_TRACE(c.stage);
         const fs::path file = StageFile(c.folder, c.stage);
         const std::string original = ReadAll(file);
+        const fs::perms shared = fs::status(file).permissions();
         LevelMaker* maker = Build(c.stage);
         StageEditor editor(*maker);
         EXPECT_FALSE(editor.history().unsaved()) << "as loaded";
@@ -484,6 +531,10 @@ TEST_F(StageEditorTest, SaveKeepsThePreviousFileAndWritesWhereTheStageCameFrom) 
         EXPECT_EQ(ReadAll(file), Text(editor));
         EXPECT_EQ(first.backup, file.string() + ".bak");
         EXPECT_EQ(ReadAll(first.backup), original);
+        for (const fs::path& written : {file, fs::path(first.backup)}) {
+            EXPECT_EQ(fs::status(written).permissions(), shared)
+                << written << " is shared as the file it replaced";
+        }
         EXPECT_TRUE(h.Logged("saved to " + file.string()));
         // Undo leaves the saved stage and redo comes back to it; a drag continued from the
         // saved state changes it.
