@@ -71,11 +71,13 @@ public:
 
     void Apply(StageDocument& document) override {
         document.SetRoad(_after.segments, _after.end);
-        for (const Carried& c : _carried) document.SetRecord(c.index, c.after);
+        for (const Carried& c : _carried)
+            document.SetRecord(c.index, c.after);
     }
     void Revert(StageDocument& document) override {
         document.SetRoad(_before.segments, _before.end);
-        for (const Carried& c : _carried) document.SetRecord(c.index, c.before);
+        for (const Carried& c : _carried)
+            document.SetRecord(c.index, c.before);
     }
 
 private:

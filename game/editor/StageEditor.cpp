@@ -229,8 +229,7 @@ EditResult StageEditor::DeleteObject(size_t index) {
 }
 
 std::vector<StageEditCommands::Carried> StageEditor::CarriedBy(
-    const std::vector<RoadSegment>& road,
-    const std::vector<std::optional<size_t>>& placeOf) const {
+    const std::vector<RoadSegment>& road, const std::vector<std::optional<size_t>>& placeOf) const {
     std::vector<StageEditCommands::Carried> carried;
     if (placeOf.empty()) return carried;
     const std::vector<RoadSegment>& was = _document.stage()._roadSegments;
@@ -314,9 +313,9 @@ EditResult StageEditor::AddRoadSegment(size_t at, const RoadSegment& segment) {
     if (at > road.size()) return EditResult::Refused("there is no road segment " + Number(at));
     road.insert(road.begin() + static_cast<std::ptrdiff_t>(at), segment);
     std::vector<std::optional<size_t>> placeOf(road.size() - 1);
-    for (size_t i = 0; i < placeOf.size(); ++i) placeOf[i] = i < at ? i : i + 1;
-    return EditRoad(std::move(road), _document.stage().EndSegment, "Add road segment", at,
-                    placeOf);
+    for (size_t i = 0; i < placeOf.size(); ++i)
+        placeOf[i] = i < at ? i : i + 1;
+    return EditRoad(std::move(road), _document.stage().EndSegment, "Add road segment", at, placeOf);
 }
 
 EditResult StageEditor::RemoveRoadSegment(size_t at) {
@@ -343,7 +342,8 @@ EditResult StageEditor::MoveRoadSegment(size_t from, size_t to) {
     order.erase(order.begin() + static_cast<std::ptrdiff_t>(from));
     order.insert(order.begin() + static_cast<std::ptrdiff_t>(to), from);
     std::vector<std::optional<size_t>> placeOf(road.size());
-    for (size_t place = 0; place < order.size(); ++place) placeOf[order[place]] = place;
+    for (size_t place = 0; place < order.size(); ++place)
+        placeOf[order[place]] = place;
     return EditRoad(std::move(road), _document.stage().EndSegment, "Move road segment", to,
                     placeOf);
 }
