@@ -3,10 +3,13 @@
 void EditHistory::Push(std::unique_ptr<EditCommand> command, bool joinLast) {
     if (joinLast && _gestureOpen && _applied == _commands.size() && _applied > 0 &&
         _commands.back()->Absorb(*command)) {
+        _revisions.back() = ++_lastRevision;
         return;
     }
     _commands.resize(_applied);
+    _revisions.resize(_applied);
     _commands.push_back(std::move(command));
+    _revisions.push_back(++_lastRevision);
     _applied = _commands.size();
     _gestureOpen = true;
 }

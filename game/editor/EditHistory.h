@@ -7,6 +7,7 @@
 // turn of a dial) pushes one command per step and asks to join the last: the steps fold into the
 // command that opened the gesture, so one undo takes the whole drag back.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,9 +51,15 @@ public:
     std::string undoLabel() const;
     std::string redoLabel() const;
     size_t size() const { return _commands.size(); }
+    // Names the stage the applied edits make: every new edit and every step folded into one
+    // gives a number never given before, and an undo or redo that comes back to the same edits
+    // gives their number again (0 with none applied). The panel keeps the one of its last save.
+    uint64_t revision() const { return _applied > 0 ? _revisions[_applied - 1] : 0; }
 
 private:
     std::vector<std::unique_ptr<EditCommand>> _commands;
+    std::vector<uint64_t> _revisions;  // each command's number, as of its last step
+    uint64_t _lastRevision = 0;
     size_t _applied = 0;  // the commands before this index are applied
     bool _gestureOpen = false;
 };

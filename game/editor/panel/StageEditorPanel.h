@@ -7,11 +7,15 @@
 // The panel registers itself with DevPanels while it lives (shown) and removes itself when it
 // goes; its owner (the editor scene's controller) keeps it for the scene's life.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "game/editor/RecordMembers.h"
+
 class StageEditor;
+struct EditResult;
 
 class StageEditorPanel {
 public:
@@ -36,12 +40,54 @@ public:
     int panelId() const { return _panel; }
     // What the last save (or refused edit) answered, for the panel's status line.
     const std::string& status() const { return _status; }
+    // Whether the stage has edits its file does not hold (a stage built from no file has until
+    // its first save).
+    bool unsaved() const;
 
     // Runs inside the overlay's frame (DevPanels calls it).
     void Draw();
 
 private:
+    // A value being dragged or typed in a widget that applies it only when let go, because the
+    // edit is heavy (a member builds its object again, a road change lays the road again): the
+    // widget's ImGui id and the value it shows meanwhile.
+    struct HeldValue {
+        unsigned id = 0;
+        MemberValue value;
+    };
+
+    // The sections, each drawn by its own file.
+    void DrawHeader();
+    void DrawObject();
+    void DrawMembers(size_t index);
+    void DrawAdd();
+    void DrawRoad();
+    void DrawEnd();
+
+    // A widget `draw(label, value)` (true when it changed the value) over `value`, which it
+    // shows as held while the widget is in use; true the frame the widget lets go of an edit,
+    // `value` then being the edited value.
+    template <class T, class Widget>
+    bool EditOnRelease(const char* label, T& value, Widget draw);
+    // An edit's answer: a refusal becomes the status line, and a later edit clears it.
+    bool Took(const EditResult& result);
+    void SetStatus(std::string text, bool warning);
+    // The entry shown, when there is one (a pick past the end after an undo is dropped).
+    std::optional<size_t> Picked() const;
+
     Host _host;
     int _panel = 0;
     std::string _status;
+    bool _statusWarns = false;
+    bool _statusIsRefusal = false;
+    // The history's revision at the last save; none before the first save of a stage that has
+    // no file.
+    std::optional<uint64_t> _savedRevision;
+    std::string _savedFile;
+    std::optional<HeldValue> _held;
+    // Steps the active pose widget has applied since it was taken hold of: from the second on,
+    // a step continues the gesture.
+    int _gestureSteps = 0;
+    size_t _addChoice = 0;
+    bool _playAsked = false;
 };
