@@ -111,7 +111,7 @@ void StageEditorPanel::DrawMembers(size_t index) {
     // A drag is a gesture: its steps after the first continue it, so one undo takes it back.
     const Vector3 at = editor.Position(index).value_or(Vector3(0.0f));
     float pose[2] = {at.x, at.z};
-    FormRow("Position", "across, along the road");
+    FormRow("Position (x, z)", "across and along the road");
     const bool moved = ImGui::DragFloat2("##position", pose, kUnitsPerPoint, 0.0f, 0.0f, "%.2f");
     if (ImGui::IsItemActivated()) _gestureSteps = 0;
     if (moved) {

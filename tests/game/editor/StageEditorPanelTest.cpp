@@ -60,23 +60,67 @@ public:
         ImGui::Render();
     }
 
-    // Presses and lets go of the panel's item `label` (inside the object section of `entry`),
-    // found by moving the pointer down the panel's window until ImGui takes it as over that
-    // item. False when no point is.
-    bool Click(const char* label, std::optional<int> entry = std::nullopt) {
-        const std::optional<ImVec2> at = Find(label, entry);
+    // Names an item of the panel by the id ImGui gives it in the panel's window.
+    using Item = std::function<ImGuiID(const ImGuiWindow&)>;
+
+    // A button among the window's own items, or in the object section of `entry` (which pushes
+    // the entry's number).
+    static Item Button(const char* label, std::optional<int> entry = std::nullopt) {
+        return [=](const ImGuiWindow& window) {
+            ImGuiID seed = window.ID;
+            if (entry) seed = ImHashData(&*entry, sizeof(int), seed);
+            return ImHashStr(label, 0, seed);
+        };
+    }
+    // One number of the widget `label` in the form of the object section of `entry` (under the
+    // member's name, when it is a member's): a table pushes its own id, a widget of several
+    // numbers its label and each number's place.
+    static Item FormNumber(int entry, const char* member, const char* label, int component) {
+        return [=](const ImGuiWindow& window) {
+            ImGuiID seed = ImHashData(&entry, sizeof(int), window.ID);
+            seed = ImHashStr("members", 0, seed);
+            if (member != nullptr) seed = ImHashStr(member, 0, seed);
+            if (component < 0) return ImHashStr(label, 0, seed);
+            seed = ImHashStr(label, 0, seed);
+            return ImHashData(&component, sizeof(int), seed);
+        };
+    }
+
+    // Presses and lets go of `item`, found by moving the pointer down the panel's window until
+    // ImGui takes it as over that item. False when no point is.
+    bool Click(const Item& item) {
+        const std::optional<ImVec2> at = Find(item);
         if (!at) return false;
         Frame(at, true);
         Frame(at, false);
         Frame();
         return true;
     }
+    bool Click(const char* label, std::optional<int> entry = std::nullopt) {
+        return Click(Button(label, entry));
+    }
 
-    std::optional<ImVec2> Find(const char* label, std::optional<int> entry) {
+    // Takes hold of `item` and drags it `points` to the right in `steps` frames; `during` runs
+    // between the steps, before the pointer lets go.
+    bool Drag(const Item& item, float points, int steps, const std::function<void()>& during) {
+        std::optional<ImVec2> at = Find(item);
+        if (!at) return false;
+        Frame(at, true);
+        for (int step = 0; step < steps; ++step) {
+            at->x += points / static_cast<float>(steps);
+            Frame(at, true);
+            during();
+        }
+        Frame(at, false);
+        Frame();
+        return true;
+    }
+
+    std::optional<ImVec2> Find(const Item& item) {
         Frame();
         const ImGuiWindow* window = ImGui::FindWindowByName(StageEditorPanel::kTitle);
         if (window == nullptr) return std::nullopt;
-        const ImGuiID id = Id(*window, label, entry);
+        const ImGuiID id = item(*window);
         const ImRect box = window->Rect();
         for (const float across : {0.25f, 0.75f}) {
             for (float y = box.Min.y + 1.0f; y < box.Max.y; y += 4.0f) {
@@ -86,14 +130,6 @@ public:
             }
         }
         return std::nullopt;
-    }
-
-    // The id ImGui gives the item `label` among the window's own items, or inside the object
-    // section of `entry`, which pushes the entry's number.
-    static ImGuiID Id(const ImGuiWindow& window, const char* label, std::optional<int> entry) {
-        ImGuiID seed = window.ID;
-        if (entry) seed = ImHashData(&*entry, sizeof(int), seed);
-        return ImHashStr(label, 0, seed);
     }
 
 private:
@@ -310,10 +346,26 @@ TEST_F(StageEditorPanelTest, TheStatusLineSaysWhereASaveWentOrWhyItDidNot) {
     ASSERT_TRUE(e.editor->RemoveRoadSegment(2));
     ASSERT_TRUE(frames.Click("Save"));
     EXPECT_EQ(e.panel->status().rfind("Not saved: ", 0), 0u) << e.panel->status();
-    EXPECT_NE(e.panel->status().find("stands off the road"), std::string::npos) << e.panel->status();
+    EXPECT_NE(e.panel->status().find("stands off the road"), std::string::npos)
+        << e.panel->status();
     EXPECT_TRUE(e.panel->unsaved());
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+}
+
+TEST_F(StageEditorPanelTest, ARefusedEditSaysWhyUntilAnEditGoesThrough) {
+    Editing e(2);
+    h.Step();
+    // Four units short of the longest road a stage may have: a gap does not fit.
+    ASSERT_TRUE(e.editor->ResizeRoadSegment(0, StageData::kMaxRoadLength - 50));
+    ASSERT_TRUE(frames.Click("Add gap"));
+    EXPECT_NE(e.panel->status().find("units long"), std::string::npos) << e.panel->status();
+    EXPECT_EQ(e.editor->document().stage()._roadSegments.size(), 3u);
+
+    e.picked = 0;
+    ASSERT_TRUE(frames.Click("Delete", 0));
+    EXPECT_EQ(e.editor->document().objectCount(), 2u);
+    EXPECT_EQ(e.panel->status(), "");
 }
 
 TEST_F(StageEditorPanelTest, AStageBuiltFromNoFileIsUnsavedUntilSaved) {
@@ -396,6 +448,56 @@ TEST_F(StageEditorPanelTest, ButtonsPressedWithThePointer) {
         e.picked = c.picked;
         ASSERT_TRUE(frames.Click(c.button, c.entry)) << "no point of the panel is over the button";
         c.check(e);
+    }
+}
+
+// A drag is one edit: the pose's steps fold into one move or turn as they go, a member is set
+// once, when the drag lets go (each set builds the object again). An edit of the same kind just
+// before stays an edit of its own.
+TEST_F(StageEditorPanelTest, ADragOfAWidgetIsOneEditThatOneUndoTakesBack) {
+    struct Case {
+        const char* name;
+        ImGuiFrames::Item widget;
+        std::function<void(StageEditor&)> earlier;
+        // The value the drag changes, and how far it moves it.
+        std::function<float(StageEditor&)> read;
+        float change;
+        const char* label;
+        // Whether the steps reach the stage while the drag goes on.
+        bool live;
+    };
+    // 40 points at ImGui's drag speeds: 0.05 a point for units.
+    const Case cases[] = {
+        {"along the road", ImGuiFrames::FormNumber(0, nullptr, "##position", 1),
+         [](StageEditor& e) { ASSERT_TRUE(e.MoveObject(0, 2.0f, 21.0f)); },
+         [](StageEditor& e) { return e.Position(0)->z; }, 2.0f, "Move MultiplierGate", true},
+        {"a number of the record", ImGuiFrames::FormNumber(0, "Value", "##v", -1),
+         [](StageEditor& e) { ASSERT_TRUE(e.SetMember(0, "Value", 2.5f)); },
+         [](StageEditor& e) { return std::get<float>(*e.Member(0, "Value")); }, 2.0f,
+         "Set MultiplierGate.Value", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editing e(2);
+        h.Step();
+        e.picked = 0;
+        c.earlier(*e.editor);
+        const float before = c.read(*e.editor);
+        std::vector<float> seen;
+        ASSERT_TRUE(frames.Drag(c.widget, 40.0f, 4, [&] { seen.push_back(c.read(*e.editor)); }))
+            << "no point of the panel is over the widget";
+        EXPECT_EQ(e.editor->history().size(), 2u);
+        EXPECT_EQ(e.editor->history().undoLabel(), c.label);
+        EXPECT_NEAR(c.read(*e.editor), before + c.change, 1e-3f);
+        if (c.live) {
+            EXPECT_GT(seen.front(), before) << "the object follows the drag";
+        } else {
+            for (const float value : seen)
+                EXPECT_FLOAT_EQ(value, before) << "set before let go";
+        }
+        EXPECT_TRUE(e.editor->Undo());
+        EXPECT_FLOAT_EQ(c.read(*e.editor), before);
+        EXPECT_EQ(e.editor->history().undoLabel(), c.label) << "the earlier edit is left";
     }
 }
 
