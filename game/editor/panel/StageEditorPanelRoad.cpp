@@ -22,8 +22,8 @@ struct Named {
 };
 constexpr Named kPieces[] = {
     {LevelTemplates::STRAIGHT_SEGMENT, "Straight"},
-    {LevelTemplates::LEFT_HOLE_SEGMENT, "Hole on the left"},
-    {LevelTemplates::RIGHT_HOLE_SEGMENT, "Hole on the right"},
+    {LevelTemplates::LEFT_HOLE_SEGMENT, "Left hole"},
+    {LevelTemplates::RIGHT_HOLE_SEGMENT, "Right hole"},
     {"", "(gap)"},
 };
 constexpr Named kEnds[] = {

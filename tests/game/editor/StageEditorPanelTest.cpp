@@ -8,6 +8,7 @@
 #include <imgui_internal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,14 @@ public:
         };
     }
 
+    // A button of the road's row `row`: the road's table pushes its id, each row its number.
+    static Item RoadButton(int row, const char* label) {
+        return [=](const ImGuiWindow& window) {
+            const ImGuiID table = ImHashStr("road", 0, window.ID);
+            return ImHashStr(label, 0, ImHashData(&row, sizeof(int), table));
+        };
+    }
+
     // Presses and lets go of `item`, found by moving the pointer down the panel's window until
     // ImGui takes it as over that item. False when no point is.
     bool Click(const Item& item) {
@@ -117,13 +126,18 @@ public:
     }
 
     std::optional<ImVec2> Find(const Item& item) {
+        // Two frames: a window knows the size of what it holds from the frame before.
+        Frame();
         Frame();
         const ImGuiWindow* window = ImGui::FindWindowByName(StageEditorPanel::kTitle);
         if (window == nullptr) return std::nullopt;
         const ImGuiID id = item(*window);
+        // Across in steps narrower than a button, down to the end of what the panel drew.
         const ImRect box = window->Rect();
-        for (const float across : {0.25f, 0.75f}) {
-            for (float y = box.Min.y + 1.0f; y < box.Max.y; y += 4.0f) {
+        const float bottom =
+            std::min(box.Max.y, box.Min.y + window->ContentSize.y + 4.0f * ImGui::GetFrameHeight());
+        for (float across = 0.05f; across < 1.0f; across += 0.05f) {
+            for (float y = box.Min.y + 1.0f; y < bottom; y += 4.0f) {
                 const ImVec2 at(box.Min.x + box.GetWidth() * across, y);
                 Frame(at);
                 if (GImGui->HoveredId == id) return at;
@@ -448,6 +462,37 @@ TEST_F(StageEditorPanelTest, ButtonsPressedWithThePointer) {
         e.picked = c.picked;
         ASSERT_TRUE(frames.Click(c.button, c.entry)) << "no point of the panel is over the button";
         c.check(e);
+    }
+}
+
+// The road's text: each segment's piece (S straight, - a gap) and length.
+std::string Road(const StageEditor& editor) {
+    std::string out;
+    for (const RoadSegment& segment : editor.document().stage()._roadSegments) {
+        out += (segment.Segment.empty()                               ? "-"
+                : segment.Segment == LevelTemplates::STRAIGHT_SEGMENT ? "S"
+                                                                      : segment.Segment) +
+               std::to_string(segment.Length) + " ";
+    }
+    return out;
+}
+
+TEST_F(StageEditorPanelTest, EachRoadButtonEditsItsOwnSegment) {
+    const std::pair<ImGuiFrames::Item, const char*> cases[] = {
+        {ImGuiFrames::RoadButton(2, "up"), "S40 S40 -6 "},
+        {ImGuiFrames::RoadButton(0, "down"), "-6 S40 S40 "},
+        {ImGuiFrames::RoadButton(1, "\xc3\x97"), "S40 S40 "},
+        {ImGuiFrames::Button("Add segment"), "S40 -6 S40 S30 "},
+        {ImGuiFrames::Button("Add gap"), "S40 -6 S40 -6 "},
+    };
+    for (const auto& [button, road] : cases) {
+        SCOPED_TRACE(road);
+        Editing e(2);
+        h.Step();
+        ASSERT_EQ(Road(*e.editor), "S40 -6 S40 ");
+        ASSERT_TRUE(frames.Click(button)) << "no point of the panel is over the button";
+        EXPECT_EQ(Road(*e.editor), road);
+        EXPECT_EQ(e.editor->history().size(), 1u);
     }
 }
 
