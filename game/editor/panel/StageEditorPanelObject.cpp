@@ -140,7 +140,7 @@ void StageEditorPanel::DrawMembers(size_t index) {
                 int v = ValueOr<int>(value);
                 if (EditOnRelease("##v", v, [&](const char* label, int& x) {
                         return ImGui::DragInt(label, &x, kCountPerPoint, IntBound(range.lo),
-                                              IntBound(range.hi));
+                                              IntBound(range.hi), "%d", kTypedHeld);
                     }))
                     Took(editor.SetMember(index, field.name, v));
                 break;
@@ -149,7 +149,7 @@ void StageEditorPanel::DrawMembers(size_t index) {
                 float v = ValueOr<float>(value);
                 if (EditOnRelease("##v", v, [&](const char* label, float& x) {
                         return ImGui::DragFloat(label, &x, kUnitsPerPoint, range.lo, range.hi,
-                                                "%.2f");
+                                                "%.2f", kTypedHeld);
                     }))
                     Took(editor.SetMember(index, field.name, v));
                 break;
@@ -158,7 +158,7 @@ void StageEditorPanel::DrawMembers(size_t index) {
                 Vector2 v = ValueOr<Vector2>(value);
                 if (EditOnRelease("##v", v, [&](const char* label, Vector2& x) {
                         return ImGui::DragFloat2(label, &x.x, kUnitsPerPoint, range.lo, range.hi,
-                                                 "%.2f");
+                                                 "%.2f", kTypedHeld);
                     }))
                     Took(editor.SetMember(index, field.name, v));
                 break;
@@ -167,7 +167,7 @@ void StageEditorPanel::DrawMembers(size_t index) {
                 Vector3 v = ValueOr<Vector3>(value);
                 if (EditOnRelease("##v", v, [&](const char* label, Vector3& x) {
                         return ImGui::DragFloat3(label, &x.x, kUnitsPerPoint, range.lo, range.hi,
-                                                 "%.2f");
+                                                 "%.2f", kTypedHeld);
                     }))
                     Took(editor.SetMember(index, field.name, v));
                 break;

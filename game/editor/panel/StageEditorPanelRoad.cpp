@@ -93,7 +93,8 @@ void StageEditorPanel::DrawRoad() {
             ImGui::SetNextItemWidth(-1.0f);
             int length = segment.Length;
             if (EditOnRelease("##length", length, [](const char* label, int& x) {
-                    return ImGui::DragInt(label, &x, kLengthPerPoint, 0, StageData::kMaxRoadLength);
+                    return ImGui::DragInt(label, &x, kLengthPerPoint, 0, StageData::kMaxRoadLength,
+                                          "%d", kTypedHeld);
                 })) {
                 Took(editor.ResizeRoadSegment(i, length));
             }
@@ -150,7 +151,7 @@ void StageEditorPanel::DrawEnd() {
         if (EditOnRelease("##survive", survive, [](const char* label, float& x) {
                 return ImGui::DragFloat(label, &x, kSecondsPerPoint,
                                         StageObjectLimits::kMinBossTime,
-                                        StageObjectLimits::kMaxBossTime, "%.1f s");
+                                        StageObjectLimits::kMaxBossTime, "%.1f s", kTypedHeld);
             })) {
             Took(editor.SetBossTimes(survive, end.BossTimeBetweenAttack));
         }
@@ -159,7 +160,7 @@ void StageEditorPanel::DrawEnd() {
         if (EditOnRelease("##between", between, [](const char* label, float& x) {
                 return ImGui::DragFloat(label, &x, kSecondsPerPoint,
                                         StageObjectLimits::kMinBossTime,
-                                        StageObjectLimits::kMaxBossTime, "%.1f s");
+                                        StageObjectLimits::kMaxBossTime, "%.1f s", kTypedHeld);
             })) {
             Took(editor.SetBossTimes(end.BossSurviveTime, between));
         }

@@ -12,6 +12,10 @@ namespace StageEditorPanelLook {
 inline const ImVec4 kWarning{1.0f, 0.72f, 0.3f, 1.0f};
 inline const ImVec4 kGood{0.55f, 0.85f, 0.55f, 1.0f};
 
+// A number typed into a drag widget (a double click, or ctrl and a click) is held to the widget's
+// range as a drag is; a widget without a range takes any.
+inline constexpr ImGuiSliderFlags kTypedHeld = ImGuiSliderFlags_AlwaysClamp;
+
 // A two-column form: the names on the left as wide as the widest, the widgets filling the rest.
 inline bool BeginForm(const char* id) {
     if (!ImGui::BeginTable(id, 2, ImGuiTableFlags_SizingFixedFit)) return false;
