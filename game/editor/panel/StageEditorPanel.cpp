@@ -79,10 +79,10 @@ void StageEditorPanel::Draw() {
     }
     ImGui::End();
 
-    // Last, as playing may take the editor's scene (and this panel) away.
+    // Last, and through a copy, as playing may take the editor's scene (and this panel) away.
     if (_playAsked) {
         _playAsked = false;
-        if (_host.play) _host.play();
+        if (const std::function<void()> play = _host.play) play();
     }
 }
 

@@ -192,13 +192,17 @@ struct Editing {
         maker->SetUp(stage);
         editor.emplace(*maker);
         panel.emplace(StageEditorPanel::Host{*editor, picked, [] { return kViewAlong; },
-                                             [this] { ++plays; }});
+                                             [this] {
+                                                 ++plays;
+                                                 if (onPlay) onPlay();
+                                             }});
     }
     static constexpr float kViewAlong = 30.0f;
     LevelMaker* maker = nullptr;
     std::optional<StageEditor> editor;
     std::optional<size_t> picked;
     int plays = 0;
+    std::function<void()> onPlay;
     std::optional<StageEditorPanel> panel;
 };
 
@@ -463,6 +467,17 @@ TEST_F(StageEditorPanelTest, ButtonsPressedWithThePointer) {
         ASSERT_TRUE(frames.Click(c.button, c.entry)) << "no point of the panel is over the button";
         c.check(e);
     }
+}
+
+// Playing leaves the editor's scene, which may take the panel with it while it draws.
+TEST_F(StageEditorPanelTest, PlayMayTakeThePanelAwayAsItDraws) {
+    Editing e(2);
+    h.Step();
+    e.onPlay = [&] { e.panel.reset(); };
+    ASSERT_TRUE(frames.Click("Play"));
+    EXPECT_EQ(e.plays, 1);
+    EXPECT_FALSE(e.panel.has_value());
+    EXPECT_FALSE(DevPanels::anyShown());
 }
 
 // The road's text: each segment's piece (S straight, - a gap) and length.
