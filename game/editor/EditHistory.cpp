@@ -1,5 +1,16 @@
 #include "game/editor/EditHistory.h"
 
+#include <utility>
+
+EditHistory& EditHistory::operator=(EditHistory&& other) noexcept {
+    if (this == &other) return *this;
+    _commands = std::exchange(other._commands, {});
+    _applied = std::exchange(other._applied, 0);
+    _gestureOpen = std::exchange(other._gestureOpen, false);
+    _savedAt = std::exchange(other._savedAt, 0);
+    return *this;
+}
+
 void EditHistory::Push(std::unique_ptr<EditCommand> command, bool joinLast) {
     if (joinLast && _gestureOpen && _applied == _commands.size() && _applied > 0 &&
         _commands.back()->Absorb(*command)) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class StageDocument;
@@ -38,6 +39,11 @@ private:
 
 class EditHistory {
 public:
+    EditHistory() = default;
+    // A history moved from is left empty, as a new one.
+    EditHistory(EditHistory&& other) noexcept { *this = std::move(other); }
+    EditHistory& operator=(EditHistory&& other) noexcept;
+
     // `command` has been applied. With `joinLast`, a command that continues the newest one (and
     // nothing was undone since) is folded into it instead of becoming an edit of its own.
     void Push(std::unique_ptr<EditCommand> command, bool joinLast = false);
@@ -50,7 +56,6 @@ public:
     std::string undoLabel() const;
     std::string redoLabel() const;
     size_t size() const { return _commands.size(); }
-
     // The stage as it stands now is the one saved; unsaved() is true again after any edit, undo
     // or redo that leaves it. A history starts with the stage as it was loaded, which is saved.
     void MarkSaved() { _savedAt = _applied; }

@@ -36,8 +36,13 @@ std::optional<Vector3> OnPlane(const Ray& ray, float height) {
     return ray.GetPoint(distance);
 }
 
+// Held, or let go in this very frame: a quick press of Ctrl and a letter can bring the letter
+// and the release of Ctrl into one frame.
 bool ControlHeld() {
-    return Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl);
+    for (const KeyCode key : {KeyCode::LeftControl, KeyCode::RightControl}) {
+        if (Input::GetKey(key) || Input::GetKeyUp(key)) return true;
+    }
+    return false;
 }
 
 }  // namespace

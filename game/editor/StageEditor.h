@@ -87,6 +87,7 @@ public:
     bool Undo() { return _history.Undo(_document); }
     bool Redo() { return _history.Redo(_document); }
     const EditHistory& history() const { return _history; }
+    // The history, leaving this editor with none.
     EditHistory TakeHistory() { return std::move(_history); }
 
     // The entry whose object the ray meets first (StagePicking).

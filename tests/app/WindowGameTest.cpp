@@ -429,7 +429,8 @@ TEST_F(WindowGameTest, AGateDraggedInTheEditorIsSavedAndPlayedWhereItWasLeft) {
         "xdotool mousemove --window $wid 263 545; sleep 0.3; xdotool mousedown 1; sleep 0.3; "
         "for x in 278 293 308 323 338 353; do xdotool mousemove --window $wid $x 545; "
         "sleep 0.1; done; sleep 0.3; xdotool mouseup 1; sleep 0.3; "
-        "xdotool key ctrl+s; sleep 0.5; xdotool key ctrl+p; "
+        "xdotool keydown ctrl; sleep 0.1; xdotool key s; sleep 0.1; xdotool keyup ctrl; sleep 0.5; "
+        "xdotool keydown ctrl; sleep 0.1; xdotool key p; sleep 0.1; xdotool keyup ctrl; "
         "wait $pid";
     const ProcessResult run = Shell(Xvfb() + "sh -c '" + command + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;

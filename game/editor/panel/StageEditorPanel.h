@@ -11,7 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "game/editor/RecordMembers.h"
+
 class StageEditor;
+struct EditResult;
 
 class StageEditorPanel {
 public:
@@ -36,6 +39,9 @@ public:
     int panelId() const { return _panel; }
     // What the last save (or refused edit) answered, for the panel's status line.
     const std::string& status() const { return _status; }
+    // Whether the stage has edits its file does not hold, or has no file of its own yet (one
+    // built from stage 0's, or from none).
+    bool unsaved() const;
 
     // Saves the stage (the panel's Save button, and Ctrl+S in the scene) and shows the answer.
     void Save();
@@ -44,7 +50,42 @@ public:
     void Draw();
 
 private:
+    // A value being dragged or typed in a widget that applies it only when let go, because the
+    // edit is heavy (a member builds its object again, a road change lays the road again): the
+    // widget's ImGui id and the value it shows meanwhile.
+    struct HeldValue {
+        unsigned id = 0;
+        MemberValue value;
+    };
+
+    // The sections, each drawn by its own file.
+    void DrawHeader();
+    void DrawObject();
+    void DrawMembers(size_t index);
+    void DrawAdd();
+    void DrawRoad();
+    void DrawEnd();
+
+    // A widget `draw(label, value)` (true when it changed the value) over `value`, which it
+    // shows as held while the widget is in use; true the frame the widget lets go of an edit,
+    // `value` then being the edited value.
+    template <class T, class Widget>
+    bool EditOnRelease(const char* label, T& value, Widget draw);
+    // An edit's answer: a refusal becomes the status line, and a later edit clears it.
+    bool Took(const EditResult& result);
+    void SetStatus(std::string text, bool warning);
+    // The entry shown, when there is one (a pick past the end after an undo is dropped).
+    std::optional<size_t> Picked() const;
+
     Host _host;
     int _panel = 0;
     std::string _status;
+    bool _statusWarns = false;
+    bool _statusIsRefusal = false;
+    std::optional<HeldValue> _held;
+    // Steps the active pose widget has applied since it was taken hold of: from the second on,
+    // a step continues the gesture.
+    int _gestureSteps = 0;
+    size_t _addChoice = 0;
+    bool _playAsked = false;
 };

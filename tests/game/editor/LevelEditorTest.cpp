@@ -252,6 +252,9 @@ TEST_F(LevelEditorTest, ADraggedGateIsPlayedWhereItWasLeftAndTheEditorComesBackA
     EXPECT_EQ(editor->m_Camera->transform()->position(), cameraAt) << "Ctrl keys fly nothing";
 
     editor->PlayLevel();
+    EXPECT_FALSE(edits->history().canUndo()) << "the edits went with the stage; none is left here";
+    EXPECT_TRUE(edits->history().size() == 0u);
+    h.Step();  // the panel is still drawn while the play scene loads
     ASSERT_TRUE(RunUntilPlaying(2));
     const LevelMaker* played = PlaySceneController::Instance()->GetLevelMakerController();
     EXPECT_EQ(played->entryObjects()[*gate]->transform()->position(), moved);
