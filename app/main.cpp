@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     std::string assetDir;
     bool dev = false;
     std::string inputScript;
-    std::string windowSize = "720x1280";
+    std::string windowSize;
     std::string safeArea;
     std::string screenshot;
     int screenshotFrame = 60;
@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev", dev, "Development build: debug tools and checks on");
     cli.add_option("--input-script", inputScript,
                    "Play timed input from a JSON file (format: platform/automation/InputScript.h)");
-    cli.add_option("--window", windowSize, "Window size in pixels, WxH (default 720x1280)");
+    cli.add_option("--window", windowSize,
+                   "Window size in pixels, WxH (default 720x1280, a phone held upright; 1280x800 "
+                   "with --editor, a desk's screen with room for the editor's panel)");
     cli.add_option("--safe-area", safeArea,
                    "Insets of a notch and system bars, L,T,R,B in pixels of the drawable: the "
                    "safe area the game is told is the screen inside them (default: none)");
@@ -119,6 +121,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (windowSize.empty()) windowSize = editorStage ? "1280x800" : "720x1280";
     SdlBackend::Options windowOptions;
     if (std::sscanf(windowSize.c_str(), "%dx%d", &windowOptions.width, &windowOptions.height) !=
             2 ||

@@ -54,12 +54,15 @@ std::optional<size_t> Pick(const StageDocument& document, const Ray& ray) {
     for (size_t i = 0; i < document.objectCount(); ++i) {
         const GameObject* object = document.liveObject(i);
         if (object == nullptr || !object->activeInHierarchy()) continue;
-        const std::optional<Bounds> box = DrawnBounds(*object);
-        if (!box) continue;
-        const std::optional<float> at = Enter(ray, *box);
-        if (at && *at < nearest) {
-            nearest = *at;
-            picked = i;
+        // Each part's own box: the box around a whole object (a bridge and its button far
+        // before it) would stand in front of what lies between its parts.
+        for (const Renderer* renderer : object->GetComponentsInChildren<Renderer>()) {
+            if (!renderer->enabled() || renderer->drawnMesh() == nullptr) continue;
+            const std::optional<float> at = Enter(ray, renderer->bounds());
+            if (at && *at < nearest) {
+                nearest = *at;
+                picked = i;
+            }
         }
     }
     return picked;

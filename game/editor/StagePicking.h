@@ -2,11 +2,11 @@
 // Which stage object a ray (from the camera through a screen point) meets first, so that a mouse
 // or a finger can pick it.
 //
-// It tests the ray against each live object's drawn bounds (the world boxes of its active
-// renderers) rather than through the physics' ray cast: not every stage object has a collider
+// It tests the ray against the world boxes of each live object's active renderers, part by
+// part, rather than through the physics' ray cast: not every stage object has a collider
 // the ray could meet (a pad row, an enemy group), the road's own colliders would stand in front
 // of what lies on it, and the physics index only learns where an object went at its next step,
-// while the editor moves objects between steps. The nearest box entered wins; a ray that starts
+// while the editor moves objects between steps. The nearest part entered wins; a ray that starts
 // inside a box meets it at distance 0.
 #include <cstddef>
 #include <optional>

@@ -2,14 +2,19 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "game/editor/StageEditor.h"
+#include "game/editor/StagePicking.h"
 #include "game/editor/StageSaving.h"
 #include "game/editor/panel/StageEditorPanelWidgets.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/devtools/DevPanels.h"
+#include "platform/render/Camera.h"
 
 namespace {
 
@@ -66,6 +71,7 @@ bool StageEditorPanel::Took(const EditResult& result) {
 void StageEditorPanel::Draw() {
     // Indices move under undo, redo and deletes: a pick that no longer names an entry goes.
     if (_host.picked && !Picked()) _host.picked.reset();
+    OutlinePicked();
 
     // Along the right edge of the safe area, its whole height, clear of a phone's notch; ImGui
     // counts in window points from the top left, the screen in drawable pixels from the bottom
@@ -94,6 +100,34 @@ void StageEditorPanel::Draw() {
         _playAsked = false;
         if (const std::function<void()> play = _host.play) play();
     }
+}
+
+void StageEditorPanel::OutlinePicked() {
+    const std::optional<size_t> picked = Picked();
+    const GameObject* object = picked ? _host.editor.document().liveObject(*picked) : nullptr;
+    const Camera* camera = Camera::main();
+    if (object == nullptr || camera == nullptr) return;
+    const std::optional<Bounds> box = StagePicking::DrawnBounds(*object);
+    if (!box) return;
+    // The screen rectangle around the box's corners in front of the camera, in ImGui's points
+    // from the top left.
+    const ImVec2 ratio = ImGui::GetIO().DisplayFramebufferScale;
+    const float height = static_cast<float>(Screen::height());
+    ImVec2 low(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    ImVec2 high(-low.x, -low.y);
+    const Vector3 corners[2] = {box->min(), box->max()};
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner(corners[i & 1].x, corners[(i >> 1) & 1].y, corners[(i >> 2) & 1].z);
+        const Vector3 screen = camera->WorldToScreenPoint(corner);
+        if (screen.z <= 0.0f) return;  // partly behind the camera: no sensible outline
+        const ImVec2 at(screen.x / ratio.x, (height - screen.y) / ratio.y);
+        low = ImVec2(std::min(low.x, at.x), std::min(low.y, at.y));
+        high = ImVec2(std::max(high.x, at.x), std::max(high.y, at.y));
+    }
+    const float em = ImGui::GetFontSize();
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    draw->AddRect(low, high, IM_COL32(20, 20, 30, 160), 0.3f * em, 0, 0.35f * em);
+    draw->AddRect(low, high, IM_COL32(255, 214, 10, 255), 0.3f * em, 0, 0.18f * em);
 }
 
 void StageEditorPanel::DrawHeader() {

@@ -58,6 +58,8 @@ private:
         MemberValue value;
     };
 
+    // A frame around the picked object in the view, under the panel's window.
+    void OutlinePicked();
     // The sections, each drawn by its own file.
     void DrawHeader();
     void DrawObject();
