@@ -89,7 +89,8 @@ void BuildTopBar(GameObject* canvas, LevelEditorController& editor) {
     play.button->onClick.AddListener(Callback<>(&editor, &LevelEditorController::PlayLevel));
 
     AddLabel(safeArea, "KeyHint", {0.5f, 1.0f}, {1000.0f, 70.0f},
-             {0.0f, -(kBarHeight + 40.0f) - 50.0f}, "Drag objects, Q / E turn, W / S fly, R back to start", Body(44));
+             {0.0f, -(kBarHeight + 40.0f) - 50.0f},
+             "Drag objects, Q / E turn, W / S fly, R back to start", Body(44));
 }
 
 }  // namespace
