@@ -69,6 +69,14 @@ std::vector<nlohmann::json> ReadTrace(const fs::path& path) {
     return lines;
 }
 
+// The frames the player's crowd is in.
+std::vector<nlohmann::json> CrowdFrames(const fs::path& trace) {
+    std::vector<nlohmann::json> lines;
+    for (const nlohmann::json& line : ReadTrace(trace))
+        if (line.contains("position")) lines.push_back(line);
+    return lines;
+}
+
 bool Blueish(const std::array<int, 3>& c) {
     return c[2] > 170 && c[2] >= c[0] + 15;
 }
@@ -91,6 +99,15 @@ int StickmanSamples(const Image& shot, float x0, float x1, float y0, float y1) {
         }
     }
     return n;
+}
+
+// A shell loop that waits until the frame trace holds `frames` frames of `scene` (at most
+// `seconds`), so that xdotool presses once the game is there, however long a loaded machine takes
+// to get there.
+std::string WaitForFrames(const fs::path& trace, const char* scene, int frames, int seconds = 20) {
+    return "n=0; while [ $n -lt " + std::to_string(seconds * 10) + " ] && [ $(cat " +
+           trace.string() + " 2>/dev/null | grep -c " + scene + ") -lt " + std::to_string(frames) +
+           " ]; do sleep 0.1; n=$((n+1)); done; ";
 }
 
 std::string Describe(const std::array<int, 3>& c) {
@@ -187,12 +204,9 @@ TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
     const std::string script =
         GameCommand("--window 360x640 --frames 360 --trace " + trace.string(), "data") +
         " & pid=$!; "
-        "wid=$(xdotool search --sync --name Stickfolk | head -n 1); "
-        // Pressed once the play scene has run a few frames (after the start-up), however long
-        // a loaded machine takes to get there.
-        "n=0; while [ $n -lt 200 ] && [ $(cat " +
-        trace.string() +
-        " 2>/dev/null | grep -c GamePlayScene) -lt 20 ]; do sleep 0.1; n=$((n+1)); done; "
+        "wid=$(xdotool search --sync --name Stickfolk | head -n 1); " +
+        // Pressed once the play scene has run a few frames (after the start-up).
+        WaitForFrames(trace, "GamePlayScene", 20) +
         "sleep 0.5; "
         "xdotool mousemove --window $wid 180 450 mousedown 1; sleep 0.3; "
         "for x in 195 210 225 240 255 270; do xdotool mousemove --window $wid $x 450; "
@@ -200,9 +214,7 @@ TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
     const ProcessResult run = Shell(Xvfb() + "sh -c '" + script + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The play scene's frames, after the start-up's.
-    std::vector<nlohmann::json> lines;
-    for (const nlohmann::json& line : ReadTrace(trace))
-        if (line.contains("position")) lines.push_back(line);
+    const std::vector<nlohmann::json> lines = CrowdFrames(trace);
     ASSERT_GT(lines.size(), 100u) << run.output;
     const float startX = lines.front()["position"][0].get<float>();
     const float endX = lines.back()["position"][0].get<float>();
@@ -255,18 +267,13 @@ TEST_F(WindowGameTest, APressOnTheDeveloperWindowDoesNotStartTheRun) {
                             trace.string() + (open ? " --input-script " + script.string() : ""),
                         open ? "open" : "closed");
         const std::string command =
-            game +
-            " & pid=$!; wid=$(xdotool search --sync --name Stickfolk | head -n 1); "
-            "n=0; while [ $n -lt 200 ] && [ $(cat " +
-            trace.string() +
-            " 2>/dev/null | grep -c GamePlayScene) -lt 40 ]; do sleep 0.1; n=$((n+1)); done; "
+            game + " & pid=$!; wid=$(xdotool search --sync --name Stickfolk | head -n 1); " +
+            WaitForFrames(trace, "GamePlayScene", 40) +
             "xdotool mousemove --window $wid 160 110; sleep 0.2; xdotool mousedown 1; "
             "sleep 0.2; xdotool mouseup 1; wait $pid";
         const ProcessResult run = Shell(Xvfb() + "sh -c '" + command + "'");
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        std::vector<nlohmann::json> lines;
-        for (const nlohmann::json& line : ReadTrace(trace))
-            if (line.contains("position")) lines.push_back(line);
+        const std::vector<nlohmann::json> lines = CrowdFrames(trace);
         ASSERT_GT(lines.size(), 100u) << run.output;
         const float travelled =
             lines.back()["position"][2].get<float>() - lines.front()["position"][2].get<float>();
@@ -420,12 +427,10 @@ TEST_F(WindowGameTest, AGateDraggedInTheEditorIsSavedAndPlayedWhereItWasLeft) {
         "--assets " +
             assets.string() + " --input-script " + script.string() + " --trace " + trace.string(),
         "data");
-    // Pressed once the editor has been open a while (its fade-in over), however long a loaded
-    // machine takes to get there.
+    // Pressed once the editor has been open a while (its fade-in over).
     const std::string command =
         game + " & pid=$!; wid=$(xdotool search --sync --name Stickfolk | head -n 1); " +
-        "n=0; while [ $n -lt 300 ] && [ $(cat " + trace.string() +
-        " 2>/dev/null | grep -c LevelEditor) -lt 90 ]; do sleep 0.1; n=$((n+1)); done; " +
+        WaitForFrames(trace, "LevelEditor", 90, 30) +
         "xdotool mousemove --window $wid 263 545; sleep 0.3; xdotool mousedown 1; sleep 0.3; "
         "for x in 278 293 308 323 338 353; do xdotool mousemove --window $wid $x 545; "
         "sleep 0.1; done; sleep 0.3; xdotool mouseup 1; sleep 0.3; "

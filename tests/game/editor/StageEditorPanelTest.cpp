@@ -28,10 +28,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/devtools/DevPanels.h"
+#include "tests/game/editor/EditorFixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace EditorFixtures;
 
 // An ImGui context for the test's life, its font atlas built, the display the engine's screen.
 class ImGuiFrames {
@@ -149,35 +151,6 @@ public:
 private:
     ImGuiContext* _context;
 };
-
-fs::path FreshFolder(const std::string& what) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path folder =
-        fs::temp_directory_path() / ("stickfolk-panel-" + std::string(test->name()) + "-" + what +
-                                     "-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "LevelData");
-    return folder;
-}
-
-// A gate, a row of pads after the gap and a group of enemies near the end, with the x5 stair.
-StageData SmallStage() {
-    constexpr const char* S = LevelTemplates::STRAIGHT_SEGMENT;
-    StageData stage;
-    stage.stageObjectsDataList = {
-        {"MultiplierGate",
-         R"({"Position":{"x":2.5,"y":0.0,"z":20.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
-         R"("GateMultiplierType":1,"Value":2.0,"GateSize":0.8})"},
-        {"JumpPad",
-         R"({"Postion":{"x":0.0,"y":0.0,"z":43.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
-         R"("NumberOfPads":4})"},
-        {"MeleeEnemy",
-         R"({"Postion":{"x":0.0,"y":0.0,"z":70.0},"Rotation":{"x":0.0,"y":1.0,"z":0.0,"w":0.0},)"
-         R"("NumberOfStickman":12,"NumberOfArrow":0,"TimePerAttack":0.0})"}};
-    stage._roadSegments = {{S, 40}, {"", 6}, {S, 40}};
-    stage.EndSegment.Segment = LevelTemplates::STAIR_END;
-    return stage;
-}
 
 Engine::Options AssetsIn(const fs::path& root) {
     Engine::Options options;

@@ -29,43 +29,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "tests/game/editor/EditorFixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace EditorFixtures;
 
 constexpr const char* S = LevelTemplates::STRAIGHT_SEGMENT;
-
-// A gate beside the road's middle, 0.8 wide (4.8 units), a row of pads after the gap and a group
-// of enemies near the end.
-const std::string kGate =
-    R"({"Position":{"x":2.5,"y":0.0,"z":20.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
-    R"("GateMultiplierType":1,"Value":2.0,"GateSize":0.8})";
-const std::string kPad =
-    R"({"Postion":{"x":0.0,"y":0.0,"z":43.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
-    R"("NumberOfPads":4})";
-const std::string kEnemies =
-    R"({"Postion":{"x":0.0,"y":0.0,"z":70.0},"Rotation":{"x":0.0,"y":1.0,"z":0.0,"w":0.0},)"
-    R"("NumberOfStickman":12,"NumberOfArrow":0,"TimePerAttack":0.0})";
-
-StageData SmallStage() {
-    StageData stage;
-    stage.stageObjectsDataList = {
-        {"MultiplierGate", kGate}, {"JumpPad", kPad}, {"MeleeEnemy", kEnemies}};
-    stage._roadSegments = {{S, 40}, {"", 6}, {S, 40}};
-    stage.EndSegment.Segment = LevelTemplates::STAIR_END;
-    return stage;
-}
-
-fs::path FreshFolder(const std::string& what) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path folder =
-        fs::temp_directory_path() / ("stickfolk-editor-" + std::string(test->name()) + "-" + what +
-                                     "-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "LevelData");
-    return folder;
-}
 
 fs::path StageFile(const fs::path& folder, int stage) {
     return folder / "LevelData" / ("StageData_Lv_" + std::to_string(stage) + ".json");
