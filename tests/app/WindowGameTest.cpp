@@ -228,7 +228,13 @@ TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
 TEST_F(WindowGameTest, F1OpensTheDeveloperWindowOverTheMenuInDevelopmentBuildsOnly) {
     const fs::path script = dir_ / "f1.json";
     std::ofstream(script) << R"([{"time": 1.0, "type": "key", "key": "F1"}])";
-    for (const bool dev : {true, false}) {
+#ifdef NDEBUG
+    const bool kinds[] = {true, false};
+#else
+    // A build with assertions is a development build whatever the command line says.
+    const bool kinds[] = {true};
+#endif
+    for (const bool dev : kinds) {
         SCOPED_TRACE(dev ? "--dev" : "player's build");
         const fs::path png = dir_ / (dev ? "dev.png" : "player.png");
         const ProcessResult run =
