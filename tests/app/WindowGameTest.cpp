@@ -426,10 +426,11 @@ TEST_F(WindowGameTest, AGateDraggedInTheEditorIsSavedAndPlayedWhereItWasLeft) {
     std::ofstream(script) << R"([{"time": 0, "type": "wait_scene", "scene": "GamePlayScene"},
         {"time": 0.5, "type": "down", "fx": 0.5, "fy": 0.3}, {"time": 0.6, "type": "up"}])";
     const fs::path trace = dir_ / "trace.jsonl";
+    // The window closes when the run is far enough; --frames only bounds a run gone wrong.
     // At 720 x 1280 the editor's camera shows the gate's middle at about (263, 545) from the top
     // left; 90 pixels to the right there are about three units of road.
     const std::string game = GameCommand(
-        "--dev --editor 2 --window 720x1280 --frames 1100 "
+        "--dev --editor 2 --window 720x1280 --frames 30000 "
         "--assets " +
             assets.string() + " --input-script " + script.string() + " --trace " + trace.string(),
         "data");
@@ -442,7 +443,11 @@ TEST_F(WindowGameTest, AGateDraggedInTheEditorIsSavedAndPlayedWhereItWasLeft) {
         "sleep 0.1; done; sleep 0.3; xdotool mouseup 1; sleep 0.3; "
         "xdotool keydown ctrl; sleep 0.1; xdotool key s; sleep 0.1; xdotool keyup ctrl; sleep 0.5; "
         "xdotool keydown ctrl; sleep 0.1; xdotool key p; sleep 0.1; xdotool keyup ctrl; "
-        "wait $pid";
+        // Closed (as a window is) once the crowd is 30 units down the road, past the gate,
+        // however many frames a slow machine takes to get there.
+        "n=0; while [ $n -lt 600 ] && ! grep -qE " +
+        R"re("\"position\":\[[^],]+,[^],]+,([3-9][0-9]|[1-9][0-9][0-9])")re" + " " +
+        trace.string() + "; do sleep 0.1; n=$((n+1)); done; kill $pid; wait $pid";
     const ProcessResult run = Shell(Xvfb() + "sh -c '" + command + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
