@@ -15,6 +15,8 @@
 #include "app/FrameTrace.h"
 #include "app/SafeAreaOption.h"
 #include "app/StressCrowd.h"
+#include "game/devtools/DeveloperPanel.h"
+#include "game/editor/LevelEditorArt.h"
 #include "game/session/GameScenes.h"
 #include "game/startup/MainController.h"
 #include "platform/automation/InputScript.h"
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
     std::string assetDir;
     bool dev = false;
     std::string inputScript;
-    std::string windowSize = "720x1280";
+    std::string windowSize;
     std::string safeArea;
     std::string screenshot;
     int screenshotFrame = 60;
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     std::string remoteConfig;
     std::string adsSdk;
     bool offline = false;
+    std::optional<int> editorStage;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_option("--frames", frames,
                    "Frames to run before exiting (headless default 600; a window runs until "
@@ -84,7 +87,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev", dev, "Development build: debug tools and checks on");
     cli.add_option("--input-script", inputScript,
                    "Play timed input from a JSON file (format: platform/automation/InputScript.h)");
-    cli.add_option("--window", windowSize, "Window size in pixels, WxH (default 720x1280)");
+    cli.add_option("--window", windowSize,
+                   "Window size in pixels, WxH (default 720x1280, a phone held upright; 1280x800 "
+                   "with --editor, a desk's screen with room for the editor's panel)");
     cli.add_option("--safe-area", safeArea,
                    "Insets of a notch and system bars, L,T,R,B in pixels of the drawable: the "
                    "safe area the game is told is the screen inside them (default: none)");
@@ -106,8 +111,17 @@ int main(int argc, char** argv) {
                    "the data folder, if there; format in the README)");
     cli.add_flag("--offline", offline,
                  "Start with the network gone (development builds switch it with N)");
+    cli.add_option("--editor", editorStage,
+                   "Open the level editor on stage N instead of the start-up (development builds, "
+                   "with --dev)")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
+    if (editorStage && !dev) {
+        std::fprintf(stderr, "--editor: the level editor is a development tool; add --dev\n");
+        return 2;
+    }
 
+    if (windowSize.empty()) windowSize = editorStage ? "1280x800" : "720x1280";
     SdlBackend::Options windowOptions;
     if (std::sscanf(windowSize.c_str(), "%dx%d", &windowOptions.width, &windowOptions.height) !=
             2 ||
@@ -166,6 +180,8 @@ int main(int argc, char** argv) {
     Engine::Boot(backend, options);
     if (offline) Application::SetNetworkOffline(true);
     if (!headless) window.AttachDevices();
+    // F1 shows the developer window over the game (development builds).
+    DeveloperPanel::Install();
     // Errors and exceptions go to the day's log file in the data folder; a development build
     // also shows them as toasts.
     Kestrelway::Utils::ErrorLogger::Initialize();
@@ -178,9 +194,14 @@ int main(int argc, char** argv) {
     if (!remoteConfig.empty()) AnalyticsSdkSettings::UseFile(remoteConfig);
     if (!adsSdk.empty()) AdsSdkSettings::UseFile(adsSdk);
 
-    // The start-up scene opens first; it starts the services and opens the play scene.
+    // The start-up scene opens first; it starts the services and opens the play scene. The
+    // editor, asked for, opens in its place on the services' objects.
     RegisterGameScenes();
-    SceneManager::LoadScene(MainController::MAIN_SCENE_NAME);
+    if (editorStage) {
+        LevelEditorArt::OpenAtStart(*editorStage);
+    } else {
+        SceneManager::LoadScene(MainController::MAIN_SCENE_NAME);
+    }
 
     const int frameLimit = frames ? *frames : headless ? 600 : -1;
     const float headlessDt = dt.value_or(1.0f / 60.0f);

@@ -9,6 +9,7 @@
 #include "game/enemies/BossAddStickmanBoardVisual.h"
 #include "game/enemies/BossController.h"
 #include "game/enemies/HPBarVisual.h"
+#include "game/level/LevelMaker.h"
 #include "game/level/ThemeSetUpController.h"
 #include "game/session/PlaySceneController.h"
 #include "game/stage_objects/StageRecordChecks.h"
@@ -55,11 +56,17 @@ void EndLevelBoss::SetUpData(const StageData& stageData) {
         segment, "EndSegment.BossTimeBetweenAttack", stageData.EndSegment.BossTimeBetweenAttack,
         MIN_TIME, MAX_TIME, FALLBACK_TIME_BETWEEN_ATTACK);
 
+    if (!enabled()) return;
+    // The builder that placed this end knows the stage's theme (the play session's, or the
+    // level editor's own); an end placed by hand asks the play session.
     PlaySceneController* session = PlaySceneController::Instance();
-    if (session == nullptr || !enabled()) return;
-    const ThemeSetUpController* theme = session->GetThemeController();
+    const LevelMaker* maker = GetComponentInParent<LevelMaker>();
+    const ThemeSetUpController* theme = maker != nullptr     ? maker->StageTheme()
+                                        : session != nullptr ? session->GetThemeController()
+                                                             : nullptr;
     if (theme == nullptr) {
-        Debug::LogWarning("EndLevelBoss: the play scene has no theme; the boss has no model");
+        if (session != nullptr)
+            Debug::LogWarning("EndLevelBoss: the play scene has no theme; the boss has no model");
         return;
     }
     _boss->SetUpBossEndGame(theme->GetBossTemplate());

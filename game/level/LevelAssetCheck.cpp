@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -63,7 +64,7 @@ std::string_view VectorComponents(RecordFieldType type) {
 
 // Why `value` cannot be a field of `type`; empty when it can.
 std::string ShapeProblem(const json& value, RecordFieldType type) {
-    if (type == RecordFieldType::Int) {
+    if (type == RecordFieldType::Int || type == RecordFieldType::Enum) {
         return value.is_number_integer()
                    ? ""
                    : std::string("expected an integer, found ") + value.type_name();
@@ -88,7 +89,7 @@ ordered_json Canonical(const json& value, RecordFieldType type) {
     const auto asFloat = [](const json& number) {
         return Json::ToValue(static_cast<float>(number.get<double>()));
     };
-    if (type == RecordFieldType::Int) return ordered_json(value);
+    if (type == RecordFieldType::Int || type == RecordFieldType::Enum) return ordered_json(value);
     if (type == RecordFieldType::Float) return asFloat(value);
     ordered_json out = ordered_json::object();
     for (char c : VectorComponents(type)) {
@@ -117,6 +118,14 @@ std::vector<double> NumbersOf(const json& value) {
 
 // What is wrong with the size of a value's numbers, or empty: every record number lands in a float.
 std::string RangeProblem(const json& value, const RecordField& field) {
+    if (field.type == RecordFieldType::Enum) {
+        const int64_t v = value.get<int64_t>();
+        if (v >= 0 && static_cast<uint64_t>(v) < field.choices.size()) return "";
+        std::string names;
+        for (size_t i = 0; i < field.choices.size(); ++i)
+            names += (i == 0 ? "" : ", ") + std::to_string(i) + " " + std::string(field.choices[i]);
+        return "the value " + value.dump() + " is none of the choices (" + names + ")";
+    }
     for (const double v : NumbersOf(value)) {
         if (!std::isfinite(v) || std::abs(v) > static_cast<double>(FLT_MAX))
             return "the number " + value.dump() + " is beyond what a float holds";
@@ -126,6 +135,15 @@ std::string RangeProblem(const json& value, const RecordField& field) {
         }
     }
     return "";
+}
+
+// A theme's first and second boss template paths (empty where it names none).
+std::pair<std::string, std::string> ThemeBosses(const json& theme) {
+    const auto path = [&](const char* name) {
+        const auto it = theme.find(name);
+        return it != theme.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    return {path("_firstBoss"), path("_secondBoss")};
 }
 
 }  // namespace
@@ -165,6 +183,21 @@ void LevelAssetCheck::CheckFolder(const std::filesystem::path& assetRoot) {
     _themeBosses.clear();
     CheckFiles(assetRoot, "LevelData", "StageData_Lv_", true);
     CheckFiles(assetRoot, "LevelThemeData", "Theme_data_", false);
+    CheckBossThemes();
+}
+
+void LevelAssetCheck::CheckStage(std::string_view text, const std::string& file) {
+    _bossStages.clear();
+    _themeBosses.clear();
+    ++_filesChecked;
+    CheckStageText(text, file);
+    for (const auto& [stageFile, stage] : _bossStages) {
+        const int theme = ThemeSetUpController::GetThemeIndex(stage);
+        nlohmann::json asset;
+        const std::string path = GameConstants::THEME_DATA_PATH + std::to_string(theme);
+        if (Resources::Exists(path) && Resources::LoadJson(path, asset) && asset.is_object())
+            _themeBosses[theme] = ThemeBosses(asset);
+    }
     CheckBossThemes();
 }
 
@@ -220,6 +253,11 @@ void LevelAssetCheck::CheckFiles(const std::filesystem::path& assetRoot, std::st
         const std::string name = path.filename().string();
         const std::string file = std::string(folder) + "/" + name;
         const std::optional<int> number = NumberedName(name, prefix);
+        // The level editor keeps the file it replaced beside it; the game never asks for it.
+        if (!number && name.ends_with(StageData::kBackupSuffix) &&
+            NumberedName(name.substr(0, name.size() - StageData::kBackupSuffix.size()), prefix)) {
+            continue;
+        }
         if (!number) {
             Problem(file, "",
                     "never loaded: the game reads " + std::string(prefix) +
@@ -259,13 +297,7 @@ void LevelAssetCheck::CheckThemeText(std::string_view text, const std::string& f
         Problem(file, "", std::move(problem));
     const std::optional<int> number =
         NumberedName(std::filesystem::path(file).filename().string(), "Theme_data_");
-    if (number && asset.is_object()) {
-        const auto path = [&](const char* name) {
-            const auto it = asset.find(name);
-            return it != asset.end() && it->is_string() ? it->get<std::string>() : std::string();
-        };
-        _themeBosses[*number] = {path("_firstBoss"), path("_secondBoss")};
-    }
+    if (number && asset.is_object()) _themeBosses[*number] = ThemeBosses(asset);
 }
 
 void LevelAssetCheck::CheckStageText(std::string_view text, const std::string& file) {
@@ -380,22 +412,30 @@ void LevelAssetCheck::CheckStageText(std::string_view text, const std::string& f
     }
 }
 
-void LevelAssetCheck::NoteOffRoad(const json& record, const std::string& file,
-                                  const std::string& field, float roadLength) {
-    const auto at = record.contains("Position") ? record.find("Position") : record.find("Postion");
+void LevelAssetCheck::CheckOnTheRoad(const StageObjectKind& kind, const json& record,
+                                     const std::string& file, const std::string& field,
+                                     float roadLength) {
+    const auto at = record.find(kind.positionMember());
     if (at == record.end()) return;
     const float x = at->value("x", 0.0f);
     const float z = at->value("z", 0.0f);
     const float half = LevelTemplates::ROAD_WIDTH * 0.5f;
+    const auto report = [&](const std::string& where, std::string message) {
+        if (_offRoadIsProblem) {
+            Problem(file, where, std::move(message));
+        } else {
+            Note(file, where, std::move(message));
+        }
+    };
     if (std::abs(x) > half) {
-        Note(file, field + "." + at.key(),
-             "stands off the road (x " + Json::Dump(json(x)) + "; the road spans " +
-                 Json::Dump(json(-half)) + " to " + Json::Dump(json(half)) + ")");
+        report(field + "." + at.key(), "stands off the road (x " + Json::Dump(json(x)) +
+                                           "; the road spans " + Json::Dump(json(-half)) + " to " +
+                                           Json::Dump(json(half)) + ")");
     }
     if (z < 0.0f || z > roadLength) {
-        Note(file, field + "." + at.key(),
-             "stands off the road (z " + Json::Dump(json(z)) + "; the road runs from 0 to " +
-                 Json::Dump(json(roadLength)) + " before its end segment)");
+        report(field + "." + at.key(),
+               "stands off the road (z " + Json::Dump(json(z)) + "; the road runs from 0 to " +
+                   Json::Dump(json(roadLength)) + " before its end segment)");
     }
 }
 
@@ -439,7 +479,7 @@ void LevelAssetCheck::CheckStageObject(const StageObjectKind& kind, const std::s
         }
     }
     if (!readable) return;
-    NoteOffRoad(record, file, field, roadLength);
+    CheckOnTheRoad(kind, record, file, field, roadLength);
 
     ordered_json canonical = ordered_json::object();
     for (const RecordField& f : kind.record) {

@@ -44,8 +44,16 @@ public:
     explicit LevelAssetCheck(IsRegistered isRegistered = {});
 
     void CheckFolder(const std::filesystem::path& assetRoot);
+    // One stage on its own, as the level editor saves it: the stage's checks and, for a boss
+    // stage, its theme's boss, the theme read as the game reads it (Resources).
+    void CheckStage(std::string_view text, const std::string& file);
     void CheckStageText(std::string_view text, const std::string& file);
     void CheckThemeText(std::string_view text, const std::string& file);
+
+    // An object standing off the road is a problem rather than a note. The editor asks for it:
+    // its moves keep objects on the road, so one off it was typed by hand and is refused before
+    // it reaches a file, while stagecheck only notes what the game builds anyway.
+    void SetObjectsOffTheRoadAreProblems(bool problems) { _offRoadIsProblem = problems; }
 
     const std::vector<AssetFinding>& findings() const { return _findings; }
     int problemCount() const;
@@ -57,9 +65,10 @@ private:
     void Note(const std::string& file, std::string field, std::string message);
     void CheckStageObject(const StageObjectKind& kind, const std::string& record,
                           const std::string& file, const std::string& field, float roadLength);
-    // A note when a record's position stands beside the road or before or beyond it.
-    void NoteOffRoad(const nlohmann::json& record, const std::string& file,
-                     const std::string& field, float roadLength);
+    // A note (a problem, when asked) when a record's position stands beside the road or before
+    // or beyond it.
+    void CheckOnTheRoad(const StageObjectKind& kind, const nlohmann::json& record,
+                        const std::string& file, const std::string& field, float roadLength);
     void CheckFiles(const std::filesystem::path& assetRoot, std::string_view folder,
                     std::string_view prefix, bool stages);
     // A boss stage whose theme names no registered boss for it.
@@ -71,4 +80,5 @@ private:
     std::vector<std::pair<std::string, int>> _bossStages;
     std::map<int, std::pair<std::string, std::string>> _themeBosses;
     int _filesChecked = 0;
+    bool _offRoadIsProblem = false;
 };

@@ -1,8 +1,12 @@
 #include "game/level/LevelMaker.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "game/crowd/CharacterController.h"
 #include "game/enemies/AbstractEndLevelController.h"
@@ -10,9 +14,11 @@
 #include "game/level/LevelTemplates.h"
 #include "game/level/RoadSegmentController.h"
 #include "game/level/StageObjectCatalogue.h"
+#include "game/level/ThemeSetUpController.h"
 #include "game/session/GameConstants.h"
 #include "game/session/PlaySceneController.h"
 #include "game/stage_objects/FallDetector.h"
+#include "platform/core/BootService.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Json.h"
@@ -117,7 +123,46 @@ AbstractEndLevelController* LevelMaker::endLevelController() const {
     return _endLevelController.Get();
 }
 
+ThemeSetUpController* LevelMaker::StageTheme() const {
+    if (ThemeSetUpController* theme = _themeMaker.Get()) return theme;
+    const PlaySceneController* session = PlaySceneController::Instance();
+    return session != nullptr ? session->GetThemeController() : nullptr;
+}
+
+namespace {
+
+struct EditedStage {
+    int stageID = 0;
+    int loadedStage = 0;
+    StageData stage;
+};
+
+}  // namespace
+
+void LevelMaker::HoldEditedStage(int stageID, int loadedStage, StageData stage) {
+    BootService<std::optional<EditedStage>>::Get()->emplace(
+        EditedStage{stageID, loadedStage, std::move(stage)});
+}
+
+void LevelMaker::ReleaseEditedStage() {
+    if (auto* held = BootService<std::optional<EditedStage>>::Current()) held->reset();
+}
+
+std::optional<int> LevelMaker::editedStage() {
+    const auto* held = BootService<std::optional<EditedStage>>::Current();
+    if (held == nullptr || !held->has_value()) return std::nullopt;
+    return (*held)->stageID;
+}
+
 void LevelMaker::LoadStageData(int stageID) {
+    if (const auto* held = BootService<std::optional<EditedStage>>::Current();
+        held != nullptr && held->has_value() && (*held)->stageID == stageID) {
+        Debug::Log("LevelMaker: stage " + std::to_string(stageID) +
+                   " is built as it stands in the level editor");
+        _stageData = (*held)->stage;
+        _loadedStage = (*held)->loadedStage;
+        return;
+    }
     StageData stage;
     const StageRead asked = ReadStage(stageID, stage);
     if (asked == StageRead::Read) {
@@ -212,39 +257,9 @@ void LevelMaker::GenerateLevelObject() {
     // One line per missing template, not per entry: a stage holds many gates.
     std::map<std::string, std::vector<size_t>> missing;
     for (size_t i = 0; i < objects.size(); ++i) {
-        const StageObjectData& entry = objects[i];
-        const std::string path = GameConstants::STAGEOBJECT_PATH + entry.ObjectID;
-        if (!Resources::IsSafePath(path)) {
-            Debug::LogError("LevelMaker: stageObjectsDataList[" + std::to_string(i) +
-                            "] has the identifier '" + entry.ObjectID +
-                            "', which is no template name; skipped");
-            continue;
-        }
-        GameObject* original = Resources::Load(path);
-        if (original == nullptr) {
-            missing[path].push_back(i);
-            continue;
-        }
-
-        // Made under the builder so that it lands in the builder's scene, then set free where
-        // its template stands.
-        const Transform* at = original->transform();
-        GameObject* object = Instantiate(original, at->position(), at->rotation(), transform());
-        object->transform()->SetParent(nullptr, true);
-        _stageObjects.emplace_back(object);
-
-        IStageObject* stageObject = object->GetComponent<IStageObject>();
-        if (stageObject == nullptr) {
-            Debug::LogWarning("LevelMaker: the template '" + path +
-                              "' has no IStageObject; placed without its record");
-            continue;
-        }
-        try {
-            stageObject->ImportData(entry.ObjectData);
-        } catch (const std::exception& e) {
-            Debug::LogError("LevelMaker: '" + entry.ObjectID + "' failed to take its record " +
-                            Json::Excerpt(entry.ObjectData) + ": " + e.what());
-        }
+        GameObject* object = BuildStageObject(objects[i], i, missing);
+        _entryObjects.emplace_back(object);
+        if (object != nullptr) _stageObjects.emplace_back(object);
     }
     for (const auto& [path, entries] : missing) {
         std::string list;
@@ -262,6 +277,89 @@ void LevelMaker::GenerateLevelObject() {
             Debug::LogWarning(line);
         }
     }
+}
+
+GameObject* LevelMaker::BuildStageObject(const StageObjectData& entry, size_t index,
+                                         std::map<std::string, std::vector<size_t>>& missing) {
+    const std::string path = GameConstants::STAGEOBJECT_PATH + entry.ObjectID;
+    if (!Resources::IsSafePath(path)) {
+        Debug::LogError("LevelMaker: stageObjectsDataList[" + std::to_string(index) +
+                        "] has the identifier '" + entry.ObjectID +
+                        "', which is no template name; skipped");
+        return nullptr;
+    }
+    GameObject* original = Resources::Load(path);
+    if (original == nullptr) {
+        missing[path].push_back(index);
+        return nullptr;
+    }
+
+    // Made under the builder so that it lands in the builder's scene, then set free where its
+    // template stands.
+    const Transform* at = original->transform();
+    GameObject* object = Instantiate(original, at->position(), at->rotation(), transform());
+    object->transform()->SetParent(nullptr, true);
+
+    IStageObject* stageObject = object->GetComponent<IStageObject>();
+    if (stageObject == nullptr) {
+        Debug::LogWarning("LevelMaker: the template '" + path +
+                          "' has no IStageObject; placed without its record");
+        return object;
+    }
+    try {
+        stageObject->ImportData(entry.ObjectData);
+    } catch (const std::exception& e) {
+        Debug::LogError("LevelMaker: '" + entry.ObjectID + "' failed to take its record " +
+                        Json::Excerpt(entry.ObjectData) + ": " + e.what());
+    }
+    return object;
+}
+
+GameObject* LevelMaker::InsertStageObject(size_t index, const StageObjectData& entry) {
+    std::vector<StageObjectData>& list = _stageData.stageObjectsDataList;
+    index = std::min(index, list.size());
+    std::map<std::string, std::vector<size_t>> missing;
+    GameObject* object = BuildStageObject(entry, index, missing);
+    if (!missing.empty()) {
+        Debug::LogWarning("LevelMaker: no template '" + missing.begin()->first +
+                          "' is registered; the new entry " + std::to_string(index) +
+                          " has no live object");
+    }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), entry);
+    _entryObjects.insert(_entryObjects.begin() + static_cast<std::ptrdiff_t>(index),
+                         Ref<GameObject>(object));
+    if (object != nullptr) _stageObjects.emplace_back(object);
+    return object;
+}
+
+void LevelMaker::RemoveStageObject(size_t index) {
+    std::vector<StageObjectData>& list = _stageData.stageObjectsDataList;
+    if (index >= list.size()) return;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index >= _entryObjects.size()) return;
+    const Ref<GameObject> object = _entryObjects[index];
+    _entryObjects.erase(_entryObjects.begin() + static_cast<std::ptrdiff_t>(index));
+    if (GameObject* live = object.Get()) {
+        std::erase_if(_stageObjects, [live](const Ref<GameObject>& o) { return o.Get() == live; });
+        Destroy(live);
+    }
+}
+
+void LevelMaker::RelayRoad() {
+    // Everything under the builder is road: pieces, fall zones and the end (stage objects stand
+    // at the scene's root).
+    Transform* self = transform();
+    for (int i = self->childCount() - 1; i >= 0; --i) {
+        GameObject* child = self->GetChild(i)->gameObject();
+        if (!child->destroyPending()) Destroy(child);
+    }
+    _segments.clear();
+    _endLevelController = nullptr;
+    _levelLength = 0.0f;
+    _roadSegments = _stageData._roadSegments;
+    _endSegment = _stageData.EndSegment;
+    GenerateLevel();
+    HandOverRoadSpline();
 }
 
 void LevelMaker::HandOverRoadSpline() {

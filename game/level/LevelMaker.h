@@ -14,7 +14,10 @@
 // objects stand at the scene's root where their templates stand. The builder is expected
 // at the world origin. The crowd's spline follower (the one set here, else the play session's
 // crowd's) is given a straight spline from z = 0 to the end segment.
+#include <cstddef>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 class AbstractEndLevelController;
 class RoadSegmentController;
 class SplineFollower;
+class ThemeSetUpController;
 
 class LevelMaker : public Component {
 public:
@@ -34,9 +38,22 @@ public:
     // Set in the scene, optional: the follower that runs along the road. Without it, the play
     // session's crowd's follower is used.
     Ref<SplineFollower> _roadFollower;
+    // Set in the scene, optional: the theme the stage is dressed in, which gives the end segment
+    // its boss and castle. Without it, the play session's theme.
+    Ref<ThemeSetUpController> _themeMaker;
 
     // Builds the stage once; a second call is refused with a warning.
     void SetUp(int stageID);
+
+    // The level editor's stage in editing, for one boot: while it is held, a builder asked for
+    // that stage builds this data instead of reading its asset, as though read from the asset of
+    // `loadedStage` (the stage's own, or 0 for a new stage). The editor holds its stage when it
+    // plays it, so that the play scene plays the edits, saved or not, and the editor finds them
+    // again when it comes back.
+    static void HoldEditedStage(int stageID, int loadedStage, StageData stage);
+    static void ReleaseEditedStage();
+    // The stage number held, or nothing.
+    static std::optional<int> editedStage();
 
     const StageData& GetCurrentStageData() const { return _stageData; }
     StageData& GetCurrentStageData() { return _stageData; }
@@ -51,13 +68,29 @@ public:
     int loadedStage() const { return _loadedStage; }
     const std::vector<Ref<RoadSegmentController>>& roadSegments() const { return _segments; }
     AbstractEndLevelController* endLevelController() const;
+    // The theme set here, else the play session's; null without either.
+    ThemeSetUpController* StageTheme() const;
+    // The stage objects that were built, in the order of their entries.
     const std::vector<Ref<GameObject>>& stageObjects() const { return _stageObjects; }
+    // One per entry of the stage's list, in its order: the entry's live object, null where the
+    // builder skipped the entry (no registered template) or the object is gone.
+    const std::vector<Ref<GameObject>>& entryObjects() const { return _entryObjects; }
+
+    // Editing tools. The stage's list and the live objects change together: an entry inserted at
+    // `index` is built at once (null when the builder skips it), one removed is destroyed.
+    GameObject* InsertStageObject(size_t index, const StageObjectData& entry);
+    void RemoveStageObject(size_t index);
+    // Lays the road, its gaps and the end again from the stage's road and end as they are now.
+    void RelayRoad();
 
 private:
     void LoadStageData(int stageID);
     void GenerateLevel();
     void PlaceEndSegment(const Vector3& localPosition);
     void GenerateLevelObject();
+    // The live object of one entry, or null (logged; a missing template is added to `missing`).
+    GameObject* BuildStageObject(const StageObjectData& entry, size_t index,
+                                 std::map<std::string, std::vector<size_t>>& missing);
     void HandOverRoadSpline();
 
     StageData _stageData;
@@ -72,4 +105,5 @@ private:
     std::vector<Ref<RoadSegmentController>> _segments;
     Ref<AbstractEndLevelController> _endLevelController;
     std::vector<Ref<GameObject>> _stageObjects;
+    std::vector<Ref<GameObject>> _entryObjects;
 };

@@ -56,6 +56,9 @@ public:
     static constexpr int kMaxRoadLength = 5000;  // the whole road, in world units
     static constexpr size_t kMaxStageObjects = 200;
 
+    // The level editor keeps the file a save replaced under the file's name followed by this.
+    static constexpr std::string_view kBackupSuffix = ".bak";
+
     std::vector<StageObjectData> stageObjectsDataList;
     std::vector<RoadSegment> _roadSegments;
     EndLevelSegment EndSegment;

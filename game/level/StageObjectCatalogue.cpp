@@ -7,10 +7,13 @@ namespace {
 using enum RecordFieldType;
 namespace L = StageObjectLimits;
 
+// MultiplierGate::GateType's values, by name.
+constexpr std::string_view kGateTypes[] = {"Add", "Multiply"};
+
 constexpr RecordField kGate[] = {
     {"Position", Vec3},
     {"Rotation", Quat},
-    {"GateMultiplierType", Int},
+    {"GateMultiplierType", Enum, false, 0.0f, kGateTypes},
     {"Value", Float, false, L::kMaxGateValue},
     {"GateSize", Float, true, L::kMaxGateSize},
 };
@@ -85,6 +88,13 @@ constexpr std::array kKinds = {
 };
 
 }  // namespace
+
+const RecordField* StageObjectKind::Member(std::string_view name) const {
+    for (const RecordField& field : record) {
+        if (field.name == name) return &field;
+    }
+    return nullptr;
+}
 
 std::span<const StageObjectKind> StageObjectCatalogue::Entries() {
     return kKinds;

@@ -14,6 +14,8 @@
 #include "game/crowd/InputManager.h"
 #include "game/crowd/PlayerCameraController.h"
 #include "game/crowd/PoolController.h"
+#include "game/editor/LevelEditorArt.h"
+#include "game/editor/LevelEditorController.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/LevelTemplates.h"
 #include "game/level/RoadMaterial.h"
@@ -364,6 +366,8 @@ void RegisterGameScenes() {
                                 [](Scene) { ResultScreensArt::BuildLoseScene(); });
     SceneManager::RegisterScene(LoadingController::LOADING_SCENE_NAME,
                                 [](Scene) { SplashArt::BuildLoadingScene(); });
+    SceneManager::RegisterScene(LevelEditorController::LEVELEDITOR_SCENE_NAME,
+                                [](Scene) { LevelEditorArt::BuildLevelEditorScene(); });
     SceneManager::RegisterScene(MainController::MAIN_SCENE_NAME, [](Scene) {
         ServiceObjects::Make();
         SplashArt::BuildMainScene([] { SaveManager::LoadPlayerProgress(); });

@@ -8,6 +8,7 @@
 #include "game/session/ColorWheelController.h"
 #include "game/session/GamePlayUIState.h"
 #include "game/session/MainMenuUIState.h"
+#include "game/session/PlaySceneDebugArt.h"
 #include "game/session/PlaySceneUIController.h"
 #include "game/session/PlayerData.h"
 #include "game/session/PlayerUpgradesUIController.h"
@@ -390,5 +391,6 @@ void BuildPlaySceneUi(Canvas& canvas, const PlayerData& playerData) {
 
     controller->_mainMenuState = state;
     controller->_gamePlayState = BuildRunBar(safeArea);
+    BuildPlaySceneDebugStrip(safeArea);
     overlay->SetActive(true);
 }

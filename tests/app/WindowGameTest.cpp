@@ -69,6 +69,14 @@ std::vector<nlohmann::json> ReadTrace(const fs::path& path) {
     return lines;
 }
 
+// The frames the player's crowd is in.
+std::vector<nlohmann::json> CrowdFrames(const fs::path& trace) {
+    std::vector<nlohmann::json> lines;
+    for (const nlohmann::json& line : ReadTrace(trace))
+        if (line.contains("position")) lines.push_back(line);
+    return lines;
+}
+
 bool Blueish(const std::array<int, 3>& c) {
     return c[2] > 170 && c[2] >= c[0] + 15;
 }
@@ -91,6 +99,15 @@ int StickmanSamples(const Image& shot, float x0, float x1, float y0, float y1) {
         }
     }
     return n;
+}
+
+// A shell loop that waits until the frame trace holds `frames` frames of `scene` (at most
+// `seconds`), so that xdotool presses once the game is there, however long a loaded machine takes
+// to get there.
+std::string WaitForFrames(const fs::path& trace, const char* scene, int frames, int seconds = 20) {
+    return "n=0; while [ $n -lt " + std::to_string(seconds * 10) + " ] && [ $(cat " +
+           trace.string() + " 2>/dev/null | grep -c " + scene + ") -lt " + std::to_string(frames) +
+           " ]; do sleep 0.1; n=$((n+1)); done; ";
 }
 
 std::string Describe(const std::array<int, 3>& c) {
@@ -187,12 +204,9 @@ TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
     const std::string script =
         GameCommand("--window 360x640 --frames 360 --trace " + trace.string(), "data") +
         " & pid=$!; "
-        "wid=$(xdotool search --sync --name Stickfolk | head -n 1); "
-        // Pressed once the play scene has run a few frames (after the start-up), however long
-        // a loaded machine takes to get there.
-        "n=0; while [ $n -lt 200 ] && [ $(cat " +
-        trace.string() +
-        " 2>/dev/null | grep -c GamePlayScene) -lt 20 ]; do sleep 0.1; n=$((n+1)); done; "
+        "wid=$(xdotool search --sync --name Stickfolk | head -n 1); " +
+        // Pressed once the play scene has run a few frames (after the start-up).
+        WaitForFrames(trace, "GamePlayScene", 20) +
         "sleep 0.5; "
         "xdotool mousemove --window $wid 180 450 mousedown 1; sleep 0.3; "
         "for x in 195 210 225 240 255 270; do xdotool mousemove --window $wid $x 450; "
@@ -200,15 +214,81 @@ TEST_F(WindowGameTest, DragToTheRightMovesTheCrowdRight) {
     const ProcessResult run = Shell(Xvfb() + "sh -c '" + script + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The play scene's frames, after the start-up's.
-    std::vector<nlohmann::json> lines;
-    for (const nlohmann::json& line : ReadTrace(trace))
-        if (line.contains("position")) lines.push_back(line);
+    const std::vector<nlohmann::json> lines = CrowdFrames(trace);
     ASSERT_GT(lines.size(), 100u) << run.output;
     const float startX = lines.front()["position"][0].get<float>();
     const float endX = lines.back()["position"][0].get<float>();
     const float endZ = lines.back()["position"][2].get<float>();
     EXPECT_GT(endX, startX + 1.0f) << lines.back().dump();
     EXPECT_GT(endZ, lines.front()["position"][2].get<float>() + 5.0f) << "the run started";
+}
+
+// F1 in a development build opens the developer window at the top left, over the menu; the
+// same key in a player's build shows nothing.
+TEST_F(WindowGameTest, F1OpensTheDeveloperWindowOverTheMenuInDevelopmentBuildsOnly) {
+    const fs::path script = dir_ / "f1.json";
+    std::ofstream(script) << R"([{"time": 1.0, "type": "key", "key": "F1"}])";
+#ifdef NDEBUG
+    const bool kinds[] = {true, false};
+#else
+    // A build with assertions is a development build whatever the command line says.
+    const bool kinds[] = {true};
+#endif
+    for (const bool dev : kinds) {
+        SCOPED_TRACE(dev ? "--dev" : "player's build");
+        const fs::path png = dir_ / (dev ? "dev.png" : "player.png");
+        const ProcessResult run =
+            Game(std::string(dev ? "--dev " : "") + "--dt 0.0166667 --input-script " +
+                     script.string() + " --screenshot " + png.string() + " --screenshot-frame 120",
+                 dev ? "dev" : "player");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const Image shot = LoadPng(png);
+        ASSERT_EQ(shot.width, 720) << run.output;
+        // The window's body (ImGui's dark grey, a touch of the sky through it) and its title bar
+        // (dark blue), both where the sky is without it; the sky beside it stays.
+        const auto body = shot.At(0.2f, 0.1f), title = shot.At(0.2f, 0.02f);
+        const bool dark = std::max({body[0], body[1], body[2]}) < 60;
+        const bool titleBar = title[2] > title[0] + 40 && title[2] < 170;
+        EXPECT_EQ(dark, dev) << "body " << Describe(body);
+        EXPECT_EQ(titleBar, dev) << "title " << Describe(title);
+        EXPECT_TRUE(Blueish(shot.At(0.8f, 0.02f))) << "sky " << Describe(shot.At(0.8f, 0.02f));
+        EXPECT_EQ(run.output.find("Developer overlay") != std::string::npos, dev) << run.output;
+    }
+}
+
+// A press on the developer window belongs to the window: the run, which any first press starts,
+// does not start; the same press with the window closed starts it.
+TEST_F(WindowGameTest, APressOnTheDeveloperWindowDoesNotStartTheRun) {
+    ASSERT_EQ(Shell("command -v xdotool").exitCode, 0) << "xdotool is missing: run ./scripts/setup";
+    const fs::path script = dir_ / "f1.json";
+    std::ofstream(script) << R"([{"time": 0, "type": "wait_scene", "scene": "GamePlayScene"},
+        {"time": 0.2, "type": "key", "key": "F1"}])";
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "window open" : "window closed");
+        const fs::path trace = dir_ / (open ? "open.jsonl" : "closed.jsonl");
+        // At 360 x 640 the window spans about (15, 15) to (315, 205); the press is in its
+        // middle, once the play scene has run a while (the window has been drawn by then).
+        const std::string game =
+            GameCommand(std::string("--dev --window 360x640 --frames 300 --trace ") +
+                            trace.string() + (open ? " --input-script " + script.string() : ""),
+                        open ? "open" : "closed");
+        const std::string command =
+            game + " & pid=$!; wid=$(xdotool search --sync --name Stickfolk | head -n 1); " +
+            WaitForFrames(trace, "GamePlayScene", 40) +
+            "xdotool mousemove --window $wid 160 110; sleep 0.2; xdotool mousedown 1; "
+            "sleep 0.2; xdotool mouseup 1; wait $pid";
+        const ProcessResult run = Shell(Xvfb() + "sh -c '" + command + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::vector<nlohmann::json> lines = CrowdFrames(trace);
+        ASSERT_GT(lines.size(), 100u) << run.output;
+        const float travelled =
+            lines.back()["position"][2].get<float>() - lines.front()["position"][2].get<float>();
+        if (open) {
+            EXPECT_LT(travelled, 0.5f) << lines.back().dump();
+        } else {
+            EXPECT_GT(travelled, 5.0f) << lines.back().dump();
+        }
+    }
 }
 
 TEST_F(WindowGameTest, DrawCallsStayTheSameFromTenToTwoThousandStickmen) {
@@ -321,3 +401,71 @@ TEST_F(WindowGameTest, AdCardIsClosedByItsButtonAndRewardsOnlyAWatchedAd) {
 }
 
 }  // namespace
+
+// A designer's session in the level editor, driven through the window: the editor opens on
+// stage 2 (the test's own: one gate that adds 10, beside the crowd's way down the middle), a
+// press on the gate and a drag to the right move it into the way, Ctrl+S saves and Ctrl+P plays.
+// The saved file has the gate where it was left, and the run that follows goes through it.
+TEST_F(WindowGameTest, AGateDraggedInTheEditorIsSavedAndPlayedWhereItWasLeft) {
+    ASSERT_EQ(Shell("command -v xdotool").exitCode, 0) << "xdotool is missing: run ./scripts/setup";
+    // A copy of the stage, so that the save writes into the test's folder.
+    const fs::path assets = dir_ / "assets";
+    fs::copy(fs::path(STICKFOLK_SOURCE_DIR) / "tests/fixtures/editor_gate", assets,
+             fs::copy_options::recursive);
+    const fs::path stage = assets / "LevelData/StageData_Lv_2.json";
+    const auto gateX = [](const fs::path& file) {
+        std::ifstream in(file);
+        const auto entry = nlohmann::json::parse(in)["stageObjectsDataList"][0];
+        return nlohmann::json::parse(entry["ObjectData"].get<std::string>())["Position"]["x"]
+            .get<float>();
+    };
+    const float placed = gateX(stage);
+
+    // The run starts with a tap once the play scene is open; the crowd is not steered.
+    const fs::path script = dir_ / "play.json";
+    std::ofstream(script) << R"([{"time": 0, "type": "wait_scene", "scene": "GamePlayScene"},
+        {"time": 0.5, "type": "down", "fx": 0.5, "fy": 0.3}, {"time": 0.6, "type": "up"}])";
+    const fs::path trace = dir_ / "trace.jsonl";
+    // The window closes when the run is far enough; --frames only bounds a run gone wrong.
+    // At 720 x 1280 the editor's camera shows the gate's middle at about (263, 545) from the top
+    // left; 90 pixels to the right there are about three units of road.
+    const std::string game = GameCommand(
+        "--dev --editor 2 --window 720x1280 --frames 30000 "
+        "--assets " +
+            assets.string() + " --input-script " + script.string() + " --trace " + trace.string(),
+        "data");
+    // Pressed once the editor has been open a while (its fade-in over).
+    const std::string command =
+        game + " & pid=$!; wid=$(xdotool search --sync --name Stickfolk | head -n 1); " +
+        WaitForFrames(trace, "LevelEditor", 90, 30) +
+        "xdotool mousemove --window $wid 263 545; sleep 0.3; xdotool mousedown 1; sleep 0.3; "
+        "for x in 278 293 308 323 338 353; do xdotool mousemove --window $wid $x 545; "
+        "sleep 0.1; done; sleep 0.3; xdotool mouseup 1; sleep 0.3; "
+        "xdotool keydown ctrl; sleep 0.1; xdotool key s; sleep 0.1; xdotool keyup ctrl; sleep 0.5; "
+        "xdotool keydown ctrl; sleep 0.1; xdotool key p; sleep 0.1; xdotool keyup ctrl; "
+        // Closed (as a window is) once the crowd is 30 units down the road, past the gate,
+        // however many frames a slow machine takes to get there.
+        "n=0; while [ $n -lt 600 ] && ! grep -qE " +
+        R"re("\"position\":\[[^],]+,[^],]+,([3-9][0-9]|[1-9][0-9][0-9])")re" + " " +
+        trace.string() + "; do sleep 0.1; n=$((n+1)); done; kill $pid; wait $pid";
+    const ProcessResult run = Shell(Xvfb() + "sh -c '" + command + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const float saved = gateX(stage);
+    EXPECT_GT(saved, placed + 2.0f) << run.output;
+    EXPECT_LT(saved, 1.0f);
+    EXPECT_TRUE(fs::exists(stage.string() + ".bak")) << "the previous file is kept";
+    EXPECT_NE(run.output.find("saved to " + stage.string()), std::string::npos) << run.output;
+
+    // The play scene's frames: the crowd, running straight, goes through the gate it would have
+    // passed by.
+    int before = -1, after = -1;
+    for (const nlohmann::json& line : ReadTrace(trace)) {
+        if (line.value("stage", -2) != 2 || !line.contains("position")) continue;
+        const float z = line["position"][2].get<float>();
+        if (z < 15.0f) before = line["members"].get<int>();
+        if (z > 25.0f && z < 30.0f) after = line["members"].get<int>();
+    }
+    ASSERT_GT(before, 0) << run.output;
+    EXPECT_EQ(after, before + 10) << "members before the gate " << before;
+}

@@ -112,4 +112,18 @@ TEST_F(IncludeRulesTest, EachKindOfForbiddenUseIsReported) {
     }
 }
 
+TEST_F(IncludeRulesTest, ImGuiHeadersOnlyInModulesWhoseRowListsImgui) {
+    rules.modules.push_back({"game/panel", {"game", "imgui"}});
+    Write("game/panel/Panel.cpp",
+          "#include <imgui.h>\n#include \"imgui_internal.h\"\n#include \"game/Crowd.h\"\n");
+    Write("game/Editor.cpp", "#include <imgui.h>\n");
+    Write("platform/core/Overlay.cpp", "\n#include <backends/imgui_impl_sdl.h>\n");
+    EXPECT_EQ(Faults(),
+              (std::vector<std::string>{
+                  "game/Editor.cpp:1: game may not include the ImGui header imgui.h; only modules "
+                  "whose row lists `imgui` draw with it",
+                  "platform/core/Overlay.cpp:2: platform/core may not include the ImGui header "
+                  "backends/imgui_impl_sdl.h; only modules whose row lists `imgui` draw with it"}));
+}
+
 }  // namespace

@@ -178,6 +178,11 @@ bool IsBackendSystemHeader(const std::string& header) {
     return std::regex_search(header, backend);
 }
 
+bool IsImGuiHeader(const std::string& header) {
+    static const std::regex imgui(R"(^(imgui[_.]|imgui/|backends/imgui_|imstb_|imconfig\.h))");
+    return std::regex_search(header, imgui);
+}
+
 }  // namespace
 
 const Module* Rules::ModuleOf(const std::string& path) const {
@@ -246,6 +251,16 @@ std::vector<Violation> CheckTree(const fs::path& root, const Rules& rules) {
                 f.code[i].find('#') != std::string::npos) {
                 const bool quoted = m[1] == "\"";
                 const std::string header = m[2];
+                if (IsImGuiHeader(header)) {
+                    if (own == nullptr ||
+                        (own->mayUse.count("*") == 0 && own->mayUse.count(rules.imgui) == 0))
+                        found.push_back(
+                            {f.path, lineNo,
+                             (own != nullptr ? own->path : f.path) +
+                                 " may not include the ImGui header " + header +
+                                 "; only modules whose row lists `imgui` draw with it"});
+                    continue;
+                }
                 if (backendFree && ((quoted && StartsWithFolder(header, rules.backendRoot)) ||
                                     (!quoted && IsBackendSystemHeader(header)))) {
                     found.push_back({f.path, lineNo,

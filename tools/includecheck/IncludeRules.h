@@ -1,7 +1,8 @@
 #pragma once
 // The shape of the code base, checked: which module may include which, engine-only headers kept
-// in their module's internal/ folder, module-private detail:: names kept in their module, and the
-// window backend out of everything above the engine.
+// in their module's internal/ folder, module-private detail:: names kept in their module, the
+// window backend out of everything above the engine, and Dear ImGui's headers in the modules whose
+// row lists `imgui` only.
 //
 // The module table is read from the architecture document (docs/ARCHITECTURE.md), so the
 // document and the check cannot drift apart: each row of the table under its "## Module map"
@@ -28,6 +29,8 @@ struct Rules {
     // Folders above the engine, which never see a backend.
     std::vector<std::string> backendFree{"game", "shell", "services", "utils"};
     std::string backendRoot = "platform/backends";
+    // The word in a row's last cell that lets its module include Dear ImGui's headers.
+    std::string imgui = "imgui";
 
     // The module a repository-relative path belongs to (longest matching folder), or "".
     const Module* ModuleOf(const std::string& path) const;

@@ -55,6 +55,14 @@ KeyCode ToKeyCode(SDL_Keycode key) {
             return KeyCode::LeftShift;
         case SDLK_RSHIFT:
             return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
         default:
             return KeyCode::None;
     }
@@ -114,7 +122,7 @@ bool SdlBackend::Open(const Options& options) {
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     bool gles = true;
-    for (int attempt = 0; attempt < 2 && context_ == nullptr; ++attempt) {
+    for (int attempt = options.openGlEs ? 0 : 1; attempt < 2 && context_ == nullptr; ++attempt) {
         gles = attempt == 0;
         TryContext(gles, 3, gles ? 0 : 3);
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -149,6 +157,7 @@ bool SdlBackend::Open(const Options& options) {
         Close();
         return false;
     }
+    overlay_.Attach(window_, gles);
     UpdateScreenSize();
     Debug::Log("Window: " + std::to_string(drawableWidth_) + "x" + std::to_string(drawableHeight_) +
                " on " + videoDriver() + ", " + glVersion_);
@@ -172,6 +181,7 @@ void SdlBackend::Close() {
     Haptics::UseDevice(nullptr);
     audio_.reset();
     haptics_.reset();
+    overlay_.Shutdown();
     renderer_.Shutdown();
     PinLoadedLibraries();
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
@@ -234,6 +244,7 @@ int SdlBackend::PointerFor(long long fingerId, bool allocate) {
 void SdlBackend::PollInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (overlay_.Filter(e, mouseDown_)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 Application::Quit(0);
@@ -312,6 +323,7 @@ void SdlBackend::PollInput() {
 void SdlBackend::Render() {
     if (window_ == nullptr) return;
     renderer_.RenderFrame(drawableWidth_, drawableHeight_);
+    overlay_.Draw();
 }
 
 void SdlBackend::Present() {

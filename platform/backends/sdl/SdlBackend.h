@@ -8,10 +8,14 @@
 // events made up from touches are ignored so that a touch counts once. Escape and the phone's
 // back key are Escape. The screen size follows the drawable's size in pixels (high-DPI aware), the
 // safe area the drawable inside the insets it was opened with.
+//
+// Developer panels (platform/devtools/DevPanels.h) are drawn over the frame with Dear ImGui; what
+// ImGui takes (a press on a panel, typing in one of its fields) the game's input never sees.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/backends/sdl/DevOverlay.h"
 #include "platform/backends/sdl/GlRenderer.h"
 #include "platform/core/Backend.h"
 #include "platform/core/Screen.h"
@@ -29,6 +33,8 @@ public:
         std::string title = "Stickfolk";
         bool vsync = true;
         bool audio = true;
+        // False skips OpenGL ES and opens desktop OpenGL 3.3 core, the fallback (its tests).
+        bool openGlEs = true;
         // The safe area is the drawable inside these (a phone's notch and bars, --safe-area).
         ScreenInsets safeAreaInsets;
     };
@@ -58,6 +64,7 @@ public:
     // Writes the last drawn frame as a PNG; false (logged) when it cannot.
     bool SaveScreenshot(const std::string& path) const;
     const RendererStats& renderStats() const { return renderer_.lastFrame(); }
+    const DevOverlay& overlay() const { return overlay_; }
 
     void OpenURL(const std::string& url) override;
     std::string GetClipboard() override;
@@ -74,6 +81,7 @@ private:
     void* context_ = nullptr;
     std::string glVersion_;
     GlRenderer renderer_;
+    DevOverlay overlay_;
     std::unique_ptr<SdlAudioDevice> audio_;
     std::unique_ptr<SdlHaptics> haptics_;
     bool audioWanted_ = true;

@@ -46,6 +46,7 @@ protected:
         options.height = kSize;
         options.vsync = false;
         options.audio = false;
+        options.openGlEs = openGlEs_;
         ASSERT_TRUE(window_.Open(options)) << "no offscreen GL context";
         window_.AttachDevices();
 
@@ -103,6 +104,7 @@ protected:
     std::string savedDriver_;
     std::vector<unsigned char> pixels_;
     bool booted_ = false;
+    bool openGlEs_ = true;  // false: the desktop OpenGL fallback
     Camera* camera_ = nullptr;
     Light* sun_ = nullptr;
     std::shared_ptr<Mesh> quad_ = Mesh::CreateQuad();

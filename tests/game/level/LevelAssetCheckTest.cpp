@@ -228,4 +228,26 @@ TEST_F(LevelAssetCheckFolderTest, ARecordNotWrittenTheWayExportDataWritesItIsANo
         << Describe(check);
 }
 
+// A gate's type is one of its two choices; the editor's backups beside a stage are no stage of
+// their own, while any other stray name still is a problem.
+TEST_F(LevelAssetCheckFolderTest, GateTypesAreTheirChoicesAndBackupsAreNoStages) {
+    const std::string stage = R"({
+        "stageObjectsDataList": [{"ObjectID": "MultiplierGate", "ObjectData": "{\"GateMultiplierType\":2}"}],
+        "_roadSegments": [{"Segment": "RoadSegments/Straight", "Length": 10}],
+        "EndSegment": {"Segment": "EndSegments/Stair"}
+    })";
+    Write("LevelData/StageData_Lv_0.json", stage);
+    Write("LevelData/StageData_Lv_0.json.bak", "{oops");
+    Write("LevelData/StageData_Lv_x.json.bak", "{}");
+    LevelAssetCheck check([](std::string_view) { return true; });
+    check.CheckFolder(root);
+    EXPECT_TRUE(Found(check, "LevelData/StageData_Lv_0.json",
+                      "stageObjectsDataList[0].ObjectData.GateMultiplierType",
+                      "none of the choices (0 Add, 1 Multiply)", false))
+        << Describe(check);
+    EXPECT_TRUE(Found(check, "LevelData/StageData_Lv_x.json.bak", "", "never loaded", false))
+        << Describe(check);
+    EXPECT_EQ(check.problemCount(), 2) << Describe(check);
+}
+
 }  // namespace
